@@ -1,0 +1,314 @@
+#include "engine/core/World.hpp"
+
+#include <algorithm>
+
+#include "engine/input/Input.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/store/SettingsStore.hpp"
+
+namespace spn {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World() : input_(std::make_unique<Input>()), previousCurrent_(g_current) { g_current = this; }
+
+World::~World() {
+    // Objects go first, while the services their components talk to still exist.
+    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+    pendingDestroyObjects_.clear();
+    pendingDestroyComponents_.clear();
+    systems_.clear();
+    while (!services_.empty()) services_.pop_back();
+    if (g_current == this) g_current = previousCurrent_;
+}
+
+World* World::Current() { return g_current; }
+
+SettingsStore& World::prefs() {
+    if (prefs_) return *prefs_;
+    if (!memoryPrefs_) memoryPrefs_ = SettingsStore::Open(":memory:");
+    return *memoryPrefs_;
+}
+
+void World::SetPlatform(PlatformServices* services) { platform_ = services ? services : &recordingPlatform_; }
+
+// --- objects ---
+
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    const int scene = parent ? parent->gameObject().sceneId() : activeSceneId_;
+    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene));
+    GameObject& ref = *object;
+    objectIndex_[&ref] = objects_.size();
+    objects_.push_back(std::move(object));
+    if (parent) parent->children_.push_back(&ref.transform());
+    else AttachRoot(ref.transform());
+    RefreshActivation(ref);
+    return ref;
+}
+
+void World::AttachRoot(Transform& t, int index) {
+    if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(&t);
+    else roots_.insert(roots_.begin() + index, &t);
+}
+
+void World::DetachRoot(Transform& t) { std::erase(roots_, &t); }
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    pendingDestroyObjects_.emplace_back(&object);
+}
+
+void World::Destroy(Component& component) {
+    if (component.destroyPending_) return;
+    if (dynamic_cast<Transform*>(&component)) {
+        LogError("a transform cannot be destroyed on its own; destroy its object instead (" +
+                 component.transform().Path() + ")");
+        return;
+    }
+    component.destroyPending_ = true;
+    pendingDestroyComponents_.emplace_back(&component);
+}
+
+void World::DestroyPendingNow() {
+    // Destroying may queue more (OnDestroy destroying others): drain until quiet.
+    while (!pendingDestroyComponents_.empty() || !pendingDestroyObjects_.empty()) {
+        auto components = std::move(pendingDestroyComponents_);
+        pendingDestroyComponents_.clear();
+        for (auto& c : components)
+            if (Component* live = c.Get()) DestroyComponentNow(*live);
+        auto objects = std::move(pendingDestroyObjects_);
+        pendingDestroyObjects_.clear();
+        for (auto& o : objects)
+            if (GameObject* live = o.Get()) DestroyNow(*live);
+    }
+}
+
+void World::DestroyNow(GameObject& object) {
+    // The whole subtree goes: first everything is switched off, then told of its end.
+    std::vector<GameObject*> subtree;
+    object.VisitSubtree(true, [&](const GameObject& go) {
+        subtree.push_back(const_cast<GameObject*>(&go));
+        return true;
+    });
+    for (GameObject* go : subtree) {
+        go->destroyPending_ = true;
+        go->activeInHierarchy_ = false;
+        for (auto& c : go->components_)
+            if (c->isOn_) TurnOff(*c, true);
+    }
+    for (GameObject* go : subtree)
+        for (auto& c : go->components_) {
+            c->destroyPending_ = true;
+            if (c->awoken_) c->OnDestroy();
+            for (WorldSystem* s : systems_) s->OnComponentDestroyed(*c);
+            c->ExpireReferences();
+        }
+    if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
+    else DetachRoot(object.transform());
+    std::erase(awaitingActivation_, &object);
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* go = *it;
+        std::erase(awaitingActivation_, go);
+        go->ExpireReferences();
+        const size_t index = objectIndex_.at(go);
+        objectIndex_.erase(go);
+        if (index != objects_.size() - 1) {
+            std::swap(objects_[index], objects_.back());
+            objectIndex_[objects_[index].get()] = index;
+        }
+        objects_.pop_back();
+    }
+}
+
+void World::DestroyComponentNow(Component& component) {
+    GameObject& go = component.gameObject();
+    if (component.isOn_) TurnOff(component, false);
+    if (component.awoken_) component.OnDestroy();
+    for (WorldSystem* s : systems_) s->OnComponentDestroyed(component);
+    component.ExpireReferences();
+    std::erase_if(go.components_, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    Transform& root = object.transform().root();
+    root.gameObject().VisitSubtree(true, [](const GameObject& go) {
+        const_cast<GameObject&>(go).sceneId_ = kPersistentScene;
+        return true;
+    });
+}
+
+void World::UnloadScene(int sceneId) {
+    std::vector<GameObject*> doomed;
+    for (Transform* root : roots_)
+        if (root->gameObject().sceneId() == sceneId) doomed.push_back(&root->gameObject());
+    for (GameObject* go : doomed) DestroyNow(*go);
+}
+
+// --- lifecycle ---
+
+void World::ResumeActivation() {
+    if (activationSuspended_ == 0 || --activationSuspended_ > 0) return;
+    auto waiting = std::move(awaitingActivation_);
+    awaitingActivation_.clear();
+    std::vector<Ref<GameObject>> refs(waiting.begin(), waiting.end());
+    for (auto& r : refs)
+        if (GameObject* go = r.Get()) RefreshActivation(*go);
+}
+
+void World::RefreshActivation(GameObject& object) {
+    const Transform* parent = object.transform().parent();
+    const bool active = object.activeSelf_ && !object.destroyPending_ &&
+                        (parent == nullptr || parent->gameObject().activeInHierarchy_);
+    object.activeInHierarchy_ = active;
+    if (activationSuspended_ > 0) {
+        if (std::find(awaitingActivation_.begin(), awaitingActivation_.end(), &object) == awaitingActivation_.end())
+            awaitingActivation_.push_back(&object);
+    } else {
+        Ref<GameObject> self(&object);
+        // Hooks may add components; walk by index over a stable snapshot of pointers.
+        std::vector<Ref<Component>> components;
+        components.reserve(object.components_.size());
+        for (auto& c : object.components_) components.emplace_back(c.get());
+        for (auto& c : components) {
+            if (!self) return;
+            if (Component* live = c.Get()) RefreshComponent(*live, object.activeInHierarchy_);
+        }
+        if (!self) return;
+    }
+    std::vector<Ref<GameObject>> children;
+    for (Transform* child : object.transform().children_) children.emplace_back(&child->gameObject());
+    for (auto& child : children)
+        if (GameObject* live = child.Get()) RefreshActivation(*live);
+}
+
+void World::RefreshComponent(Component& component, bool objectActive) {
+    if (activationSuspended_ > 0) {
+        GameObject* go = component.gameObject_;
+        if (std::find(awaitingActivation_.begin(), awaitingActivation_.end(), go) == awaitingActivation_.end())
+            awaitingActivation_.push_back(go);
+        return;
+    }
+    Ref<Component> self(&component);
+    if (objectActive && !component.awoken_ && !component.destroyPending_) {
+        component.awoken_ = true;
+        component.Awake();
+        if (!self) return;
+    }
+    const bool shouldBeOn = component.gameObject_->activeInHierarchy_ && component.enabled_ && !component.destroyPending_;
+    if (shouldBeOn && !component.isOn_) TurnOn(component);
+    else if (!shouldBeOn && component.isOn_) TurnOff(component, !component.gameObject_->activeInHierarchy_);
+}
+
+void World::TurnOn(Component& component) {
+    component.isOn_ = true;
+    if (component.WantsUpdates()) {
+        component.activeSlot_ = static_cast<int32_t>(updateList_.size());
+        updateList_.push_back(&component);
+    }
+    if (!component.started_) pendingStart_.emplace_back(&component);
+    component.OnEnable();
+}
+
+void World::TurnOff(Component& component, bool objectGoingInactive) {
+    component.isOn_ = false;
+    if (component.activeSlot_ >= 0) {
+        updateList_[static_cast<size_t>(component.activeSlot_)] = nullptr;
+        component.activeSlot_ = -1;
+        ++updateHoles_;
+    }
+    component.OnDisable();
+    if (objectGoingInactive)
+        for (WorldSystem* s : systems_) s->OnComponentDeactivated(component);
+}
+
+void World::CompactUpdateList() {
+    if (updateHoles_ == 0) return;
+    size_t out = 0;
+    for (Component* c : updateList_)
+        if (c) {
+            c->activeSlot_ = static_cast<int32_t>(out);
+            updateList_[out++] = c;
+        }
+    updateList_.resize(out);
+    updateHoles_ = 0;
+}
+
+void World::RunPendingStarts() {
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& ref : batch) {
+            Component* c = ref.Get();
+            if (!c || c->started_ || !c->isOn_) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+// --- frame ---
+
+void World::AddSystem(WorldSystem* system) {
+    systems_.push_back(system);
+    std::stable_sort(systems_.begin(), systems_.end(), [](const WorldSystem* a, const WorldSystem* b) {
+        return a->Phase() != b->Phase() ? a->Phase() < b->Phase() : a->Order() < b->Order();
+    });
+}
+
+void World::RunPhase(FramePhase phase) {
+    // A system may bring in another (made on first use): walk by index.
+    for (size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i]->Phase() == phase) systems_[i]->Run(*this);
+}
+
+void World::Step(float realDeltaSeconds) {
+    realDeltaSeconds = std::max(0.0f, realDeltaSeconds);
+    time.unscaledDeltaTime = realDeltaSeconds;
+    time.unscaledTime += realDeltaSeconds;
+    const float dt = std::min(realDeltaSeconds * std::max(0.0f, time.timeScale), time.maximumDeltaTime);
+    time.deltaTime = dt;
+    time.time += dt;
+    time.timeSinceLevelLoad += dt;
+    ++time.frameCount;
+
+    RunPendingStarts();
+
+    if (time.timeScale > 0.0f) {
+        fixedAccumulator_ += dt;
+        const float step = time.fixedDeltaTime;
+        while (fixedAccumulator_ + 1e-5f >= step) {
+            fixedAccumulator_ -= step;
+            time.inFixedStep = true;
+            time.deltaTime = step;
+            const size_t n = updateList_.size();
+            for (size_t i = 0; i < n; ++i)
+                if (Component* c = updateList_[i]; c && c->started_) c->FixedUpdate();
+            RunPhase(FramePhase::FixedStep);
+            time.fixedTime += step;
+        }
+        time.inFixedStep = false;
+        time.deltaTime = dt;
+    }
+
+    input_->BeginFrame(realDeltaSeconds);
+    RunPhase(FramePhase::PreUpdate);
+    {
+        const size_t n = updateList_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = updateList_[i]; c && c->started_) c->Update();
+    }
+    RunPhase(FramePhase::PostUpdate);
+    {
+        const size_t n = updateList_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = updateList_[i]; c && c->started_) c->LateUpdate();
+    }
+    RunPhase(FramePhase::PostLateUpdate);
+    DestroyPendingNow();
+    if (updateHoles_ * 2 > updateList_.size()) CompactUpdateList();
+}
+
+}  // namespace spn

@@ -1,0 +1,70 @@
+#include "engine/store/DataFolder.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace spn {
+namespace {
+
+constexpr const char* kFolderName = "spannerfield";
+
+// An unset, empty or relative variable counts as absent: a relative data folder
+// would move with the working directory.
+std::optional<std::filesystem::path> AbsoluteEnv(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || value[0] != '/') return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+std::filesystem::path HomeFolder() {
+    if (auto home = AbsoluteEnv("HOME")) return *home;
+    std::string buffer(16384, '\0');
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+        return std::filesystem::path(found->pw_dir);
+    }
+    throw std::runtime_error("cannot find a data folder: HOME is not set; set XDG_DATA_HOME or pass --data-dir");
+}
+
+[[noreturn]] void Fail(const std::filesystem::path& folder, const std::string& reason) {
+    throw std::runtime_error("cannot create data folder \"" + folder.string() + "\": " + reason);
+}
+
+}  // namespace
+
+std::filesystem::path ResolveDataFolder(std::optional<std::string> dataDirFlag) {
+    if (dataDirFlag) return std::filesystem::path(*dataDirFlag);
+    if (auto xdg = AbsoluteEnv("XDG_DATA_HOME")) return *xdg / kFolderName;
+    return HomeFolder() / ".local" / "share" / kFolderName;
+}
+
+void EnsureDataFolder(const std::filesystem::path& folder) {
+    if (folder.empty()) Fail(folder, "the path is empty");
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return;
+    if (folder.has_parent_path()) {
+        std::filesystem::create_directories(folder.parent_path(), error);
+        if (error) Fail(folder, error.message());
+    }
+    if (mkdir(folder.c_str(), 0700) != 0) {
+        int mkdirErrno = errno;
+        if (mkdirErrno == EEXIST && !std::filesystem::is_directory(folder, error)) {
+            Fail(folder, "it exists and is not a folder");
+        }
+        if (mkdirErrno != EEXIST) Fail(folder, std::strerror(mkdirErrno));
+        return;  // made by someone else meanwhile
+    }
+    // mkdir's mode passes through the umask; the folder must be exactly private.
+    if (chmod(folder.c_str(), 0700) != 0) Fail(folder, std::strerror(errno));
+}
+
+}  // namespace spn
