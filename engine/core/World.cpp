@@ -42,8 +42,12 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     GameObject& ref = *object;
     objectIndex_[&ref] = objects_.size();
     objects_.push_back(std::move(object));
-    if (parent) parent->children_.push_back(&ref.transform());
-    else AttachRoot(ref.transform());
+    if (parent) {
+        ref.transform().parent_ = parent;
+        parent->children_.push_back(&ref.transform());
+    } else {
+        AttachRoot(ref.transform());
+    }
     RefreshActivation(ref);
     return ref;
 }

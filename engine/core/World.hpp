@@ -66,9 +66,10 @@ public:
     const std::vector<Transform*>& Roots() const { return roots_; }
 
     // --- lookup ---
-    // A name finds the first active object so named; a "/"-path goes from a root down.
+    // A name finds the first active object so named, in hierarchy order; a "/"-path goes
+    // from a root down and finds the object only when it is active.
     GameObject* Find(std::string_view nameOrPath) const;
-    // A "/"-path from a root, inactive objects included.
+    // A "/"-path from a root, inactive objects included (scripts and loaders use it).
     GameObject* FindByPath(std::string_view path) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;

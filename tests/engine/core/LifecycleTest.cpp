@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.hpp"
+
+namespace spn {
+namespace {
+
+// Records every lifecycle call of every probe into one shared journal, so a test can
+// compare the order across objects.
+struct Journal {
+    std::vector<std::string> calls;
+    void Add(const std::string& who, const char* what) { calls.push_back(who + "." + what); }
+};
+
+class Probe : public Component {
+public:
+    Probe(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+    void Awake() override { journal_.Add(label_, "Awake"); }
+    void OnEnable() override { journal_.Add(label_, "OnEnable"); }
+    void OnDisable() override { journal_.Add(label_, "OnDisable"); }
+    void Start() override { journal_.Add(label_, "Start"); }
+    void FixedUpdate() override { journal_.Add(label_, "FixedUpdate"); }
+    void Update() override { journal_.Add(label_, "Update"); }
+    void LateUpdate() override { journal_.Add(label_, "LateUpdate"); }
+    void OnDestroy() override { journal_.Add(label_, "OnDestroy"); }
+
+private:
+    Journal& journal_;
+    std::string label_;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST(Lifecycle, SuspendedActivationRunsEveryAwakeBeforeAnyStart) {
+    Journal j;  // outlives the world, whose teardown still reports
+    World world;
+    world.SuspendActivation();
+    GameObject& a = world.CreateObject("a");
+    a.AddComponent<Probe>(j, "a");
+    GameObject& b = world.CreateObject("b", &a.transform());
+    b.AddComponent<Probe>(j, "b");
+    EXPECT_TRUE(j.calls.empty());
+    world.ResumeActivation();
+    EXPECT_EQ(j.calls, (Calls{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    j.calls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(j.calls, (Calls{"a.Start", "b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update",
+                              "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST(Lifecycle, InactiveObjectWakesOnlyWhenActivatedAndDisableEnablePairs) {
+    Journal j;  // outlives the world, whose teardown still reports
+    World world;
+    GameObject& parent = world.CreateObject("parent");
+    parent.SetActive(false);
+    GameObject& child = world.CreateObject("child", &parent.transform());
+    auto& probe = child.AddComponent<Probe>(j, "c");
+    world.Step(0.0f);
+    EXPECT_TRUE(j.calls.empty()) << "nothing runs under an inactive parent";
+
+    parent.SetActive(true);
+    world.Step(0.01f);  // below one fixed step
+    EXPECT_EQ(j.calls, (Calls{"c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate"}));
+    j.calls.clear();
+
+    probe.SetEnabled(false);
+    child.SetActive(false);  // already off: no second OnDisable
+    probe.SetEnabled(true);  // object inactive: stays off
+    child.SetActive(true);
+    EXPECT_EQ(j.calls, (Calls{"c.OnDisable", "c.OnEnable"}));
+    EXPECT_TRUE(probe.isActiveAndEnabled());
+}
+
+TEST(Lifecycle, DestructionIsDeferredToTheEndOfTheFrameAndEmptiesReferences) {
+    Journal j;  // outlives the world, whose teardown still reports
+    World world;
+    GameObject& go = world.CreateObject("doomed");
+    world.CreateObject("kid", &go.transform()).AddComponent<Probe>(j, "kid");
+    Ref<GameObject> ref(&go);
+    Ref<Probe> kidProbe(world.FindByPath("doomed/kid")->GetComponent<Probe>());
+    world.Step(0.0f);
+    j.calls.clear();
+
+    world.Destroy(go);
+    EXPECT_TRUE(ref) << "still there until the frame ends";
+    world.Step(0.0f);
+    EXPECT_EQ(j.calls, (Calls{"kid.Update", "kid.LateUpdate", "kid.OnDisable", "kid.OnDestroy"}));
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(kidProbe);
+    EXPECT_EQ(world.Find("doomed"), nullptr);
+}
+
+TEST(Lifecycle, FixedStepsFollowScaledTimeAndStopAtScaleZero) {
+    struct Case {
+        float timeScale;
+        float frame;
+        int frames;
+        int fixedSteps;
+    };
+    const Case cases[] = {{1.0f, 0.02f, 5, 5}, {1.0f, 0.01f, 10, 5}, {0.5f, 0.04f, 5, 5},
+                          {0.0f, 0.1f, 10, 0}, {1.0f, 1.0f, 1, 16}};  // a long frame is capped at 1/3 s
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << " frame " << c.frame);
+        World world;
+        int fixed = 0;
+        struct Counter : Component {
+            int* count;
+            explicit Counter(int* c) : count(c) {}
+            void FixedUpdate() override { ++*count; }
+        };
+        world.CreateObject("c").AddComponent<Counter>(&fixed);
+        world.time.timeScale = c.timeScale;
+        for (int i = 0; i < c.frames; ++i) world.Step(c.frame);
+        EXPECT_EQ(fixed, c.fixedSteps);
+        EXPECT_NEAR(world.time.unscaledTime, c.frame * c.frames, 1e-5);
+        EXPECT_EQ(world.time.frameCount, c.frames);
+    }
+}
+
+TEST(Lifecycle, ComponentsAddedOrDisabledDuringUpdateAreSafe) {
+    Journal j;  // outlives the world, whose teardown still reports
+    World world;
+    struct Spawner : Component {
+        Journal* j;
+        Component* victim = nullptr;
+        explicit Spawner(Journal* journal) : j(journal) {}
+        void Update() override {
+            if (victim) victim->SetEnabled(false);
+            gameObject().AddComponent<Probe>(*j, "late");
+            SetEnabled(false);
+        }
+    };
+    GameObject& go = world.CreateObject("go");
+    auto& spawner = go.AddComponent<Spawner>(&j);
+    spawner.victim = &go.AddComponent<Probe>(j, "victim");
+    world.Step(0.0f);
+    j.calls.erase(j.calls.begin(), j.calls.begin() + 3);  // victim's Awake, OnEnable, Start
+    EXPECT_EQ(j.calls, (Calls{"victim.OnDisable", "late.Awake", "late.OnEnable"}));
+    j.calls.clear();
+    world.Step(0.0f);
+    EXPECT_EQ(j.calls, (Calls{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+}  // namespace
+}  // namespace spn

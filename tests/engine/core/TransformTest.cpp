@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.hpp"
+#include "engine/math/Rotations.hpp"
+#include "tests/engine/math/MathExpect.hpp"
+
+namespace spn {
+namespace {
+
+using math::test::SameRotation;
+using math::test::VecNear;
+
+TEST(Transform, ParentingWithAndWithoutKeepingTheWorldPose) {
+    World world;
+    Transform& parent = world.CreateObject("parent").transform();
+    parent.SetLocalPosition({10, 0, 0});
+    parent.SetLocalEulerAngles({0, 90, 0});
+    parent.SetLocalScale({2, 2, 2});
+    Transform& child = world.CreateObject("child").transform();
+    child.SetPosition({10, 0, 2});
+
+    ASSERT_TRUE(child.SetParent(&parent, true));
+    EXPECT_TRUE(VecNear(child.Position(), {10, 0, 2}, 1e-4f));
+    EXPECT_TRUE(VecNear(child.LocalPosition(), {-1, 0, 0}, 1e-4f)) << "yaw 90 turns +Z towards +X";
+
+    ASSERT_TRUE(child.SetParent(nullptr, false));
+    EXPECT_TRUE(VecNear(child.Position(), {-1, 0, 0}, 1e-4f));
+    ASSERT_TRUE(child.SetParent(&parent, false));
+    EXPECT_TRUE(VecNear(child.Position(), {10, 0, 2}, 1e-4f));
+
+    EXPECT_FALSE(parent.SetParent(&child)) << "a cycle is refused";
+    EXPECT_EQ(parent.parent(), nullptr);
+}
+
+TEST(Transform, PointsDirectionsAndLookAt) {
+    World world;
+    Transform& t = world.CreateObject("t").transform();
+    t.SetPosition({1, 2, 3});
+    t.SetEulerAngles({0, 90, 0});
+    t.SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(VecNear(t.Forward(), {1, 0, 0}, 1e-5f));
+    EXPECT_TRUE(VecNear(t.TransformPoint({0, 0, 1}), {3, 2, 3}, 1e-5f));
+    EXPECT_TRUE(VecNear(t.InverseTransformPoint({3, 2, 3}), {0, 0, 1}, 1e-5f));
+    EXPECT_TRUE(VecNear(t.TransformDirection({0, 0, 1}), {1, 0, 0}, 1e-5f)) << "directions ignore scale";
+    EXPECT_TRUE(VecNear(t.TransformVector({0, 0, 1}), {2, 0, 0}, 1e-5f));
+
+    t.LookAt(glm::vec3(1, 2, -5));
+    EXPECT_TRUE(VecNear(t.Forward(), {0, 0, -1}, 1e-5f));
+    EXPECT_TRUE(VecNear(t.Up(), {0, 1, 0}, 1e-5f));
+    t.RotateAround({0, 0, 0}, {0, 1, 0}, 90);
+    EXPECT_TRUE(VecNear(t.Position(), {3, 2, -1}, 1e-4f));
+    EXPECT_TRUE(SameRotation(t.Rotation(), math::Euler({0, 270, 0}), 1e-2f));
+}
+
+TEST(Transform, SiblingOrder) {
+    World world;
+    Transform& p = world.CreateObject("p").transform();
+    Transform& a = world.CreateObject("a", &p).transform();
+    Transform& b = world.CreateObject("b", &p).transform();
+    Transform& c = world.CreateObject("c", &p).transform();
+    c.SetAsFirstSibling();
+    EXPECT_EQ(p.GetChild(0), &c);
+    a.SetAsLastSibling();
+    EXPECT_EQ(p.GetChild(2), &a);
+    b.SetSiblingIndex(99);
+    EXPECT_EQ(b.GetSiblingIndex(), 2);
+    EXPECT_EQ(p.GetChild(5), nullptr);
+}
+
+}  // namespace
+}  // namespace spn
