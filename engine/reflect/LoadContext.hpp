@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,26 +12,31 @@ namespace spn {
 class Asset;
 class Component;
 class GameObject;
+struct TypeInfo;
 
-// Why a scene value could not be taken. The loader adds the file and line.
+// Why a value could not be taken. `where` is the offending JSON value when it is known
+// (an element deep in an array); the loader turns it into a line of the file.
 struct LoadError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit LoadError(const std::string& reason, const Json* where = nullptr)
+        : std::runtime_error(reason), where(where) {}
+    const Json* where;
 };
 
-// What field readers need from the scene being loaded: objects by id, components on
-// them, and assets by path. Each resolver throws LoadError when the target is missing.
+// What field codecs need from the file being loaded: objects by id, components on them
+// and assets by path. Resolvers throw LoadError when the target is missing or of another
+// type. A checking context (no world yet) validates and may return null for a valid ref.
 class LoadContext {
 public:
     virtual ~LoadContext() = default;
+    // {"ref": "id"}
     virtual GameObject* ResolveObject(const Json& ref) = 0;
-    // The first component on the referenced object that `matches` accepts ({"ref": id}
-    // alone), or the one of the named type ({"ref": id, "component": "Type"}).
-    virtual Component* ResolveComponent(const Json& ref, std::string_view expectedType,
-                                        const std::function<bool(Component*)>& matches) = 0;
+    // {"ref": "id"} finds the first component that `accepts`; {"ref": "id", "component": "Type"}
+    // the one of that registered type, which `accepts` must take too. `wanted` is the C++ type
+    // the field holds (checked by its registered type where there is one) and `wantedName`
+    // its name for messages.
+    virtual Component* ResolveComponent(const Json& ref, std::type_index wanted, std::string_view wantedName,
+                                        bool (*accepts)(const Component&)) = 0;
     virtual std::shared_ptr<Asset> LoadAsset(std::type_index type, std::string_view path) = 0;
 };
-
-// The kind of a JSON value, for messages: "expects a number, got a string".
-std::string DescribeJson(const Json& j);
 
 }  // namespace spn

@@ -1,0 +1,148 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/reflect/EnumNames.hpp"
+#include "engine/reflect/Json.hpp"
+#include "engine/reflect/LoadContext.hpp"
+
+namespace spn {
+
+// How a field type is read from a scene file (and written back for display). A codec is
+//     template <> struct spn::FieldCodec<MyType> {
+//         static void Read(const Json& j, MyType& out, LoadContext& ctx);   // throws LoadError
+//         static Json Write(const MyType& value);                           // optional
+//     };
+// Read replaces the value; records keep the fields the JSON leaves out.
+template <class T>
+struct FieldCodec;
+
+template <class T>
+concept HasFieldCodec = requires(const Json& j, T& out, LoadContext& ctx) { FieldCodec<T>::Read(j, out, ctx); };
+
+template <class T>
+concept HasFieldWriter = requires(const T& value) {
+    { FieldCodec<T>::Write(value) } -> std::convertible_to<Json>;
+};
+
+// Throws "expects <what>, got <kind of j>" pointing at j.
+[[noreturn]] void ThrowExpected(const Json& j, std::string_view what);
+
+template <>
+struct FieldCodec<bool> {
+    static void Read(const Json& j, bool& out, LoadContext& ctx);
+    static Json Write(const bool& value) { return value; }
+};
+template <>
+struct FieldCodec<int> {
+    static void Read(const Json& j, int& out, LoadContext& ctx);
+    static Json Write(const int& value) { return value; }
+};
+template <>
+struct FieldCodec<float> {
+    static void Read(const Json& j, float& out, LoadContext& ctx);
+    static Json Write(const float& value) { return value; }
+};
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const Json& j, std::string& out, LoadContext& ctx);
+    static Json Write(const std::string& value) { return value; }
+};
+template <>
+struct FieldCodec<glm::vec2> {
+    static void Read(const Json& j, glm::vec2& out, LoadContext& ctx);
+    static Json Write(const glm::vec2& v) { return Json::array({v.x, v.y}); }
+};
+template <>
+struct FieldCodec<glm::vec3> {
+    static void Read(const Json& j, glm::vec3& out, LoadContext& ctx);
+    static Json Write(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+};
+// Also a colour: [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct FieldCodec<glm::vec4> {
+    static void Read(const Json& j, glm::vec4& out, LoadContext& ctx);
+    static Json Write(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+};
+// Euler degrees [x, y, z], applied Z, X, Y.
+template <>
+struct FieldCodec<glm::quat> {
+    static void Read(const Json& j, glm::quat& out, LoadContext& ctx);
+    static Json Write(const glm::quat& q);
+};
+
+// Enums: the name from EnumNames, or the number.
+template <class E>
+    requires std::is_enum_v<E>
+struct FieldCodec<E> {
+    static void Read(const Json& j, E& out, LoadContext&) {
+        using U = std::underlying_type_t<E>;
+        if constexpr (NamedEnum<E>) {
+            const auto names = EnumNames(E{});
+            if (j.is_string()) {
+                const auto& text = j.get_ref<const std::string&>();
+                for (const auto& n : names)
+                    if (n.name == text) {
+                        out = n.value;
+                        return;
+                    }
+                std::string known;
+                for (const auto& n : names) known += (known.empty() ? "" : ", ") + std::string(n.name);
+                throw LoadError("unknown name \"" + text + "\" (one of: " + known + ")", &j);
+            }
+            if (j.is_number_integer()) {
+                for (const auto& n : names)
+                    if (static_cast<long long>(static_cast<U>(n.value)) == j.get<long long>()) {
+                        out = n.value;
+                        return;
+                    }
+                throw LoadError("no value numbered " + j.dump(), &j);
+            }
+            ThrowExpected(j, "a name or a number");
+        } else {
+            if (!j.is_number_integer()) ThrowExpected(j, "a whole number");
+            out = static_cast<E>(j.get<long long>());
+        }
+    }
+    static Json Write(const E& value) {
+        if constexpr (NamedEnum<E>)
+            for (const auto& n : EnumNames(E{}))
+                if (n.value == value) return std::string(n.name);
+        return static_cast<long long>(value);
+    }
+};
+
+// Arrays of any field type; the file's array replaces the whole list.
+template <class T>
+    requires HasFieldCodec<T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
+        if (!j.is_array()) ThrowExpected(j, "an array");
+        std::vector<T> items;
+        items.reserve(j.size());
+        for (size_t i = 0; i < j.size(); ++i) {
+            try {
+                T item{};  // not in place: vector<bool> hands out proxies
+                FieldCodec<T>::Read(j[i], item, ctx);
+                items.push_back(std::move(item));
+            } catch (const LoadError& e) {
+                throw LoadError("[" + std::to_string(i) + "]: " + e.what(), e.where ? e.where : &j[i]);
+            }
+        }
+        out = std::move(items);
+    }
+    static Json Write(const std::vector<T>& values)
+        requires HasFieldWriter<T>
+    {
+        Json out = Json::array();
+        for (const auto& v : values) out.push_back(FieldCodec<T>::Write(v));
+        return out;
+    }
+};
+
+}  // namespace spn

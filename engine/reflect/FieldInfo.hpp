@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/reflect/Json.hpp"
+#include "engine/reflect/LoadContext.hpp"
+
+namespace spn {
+
+// One named field of a registered type or record. `owner` is the object itself as the
+// owning type's builder stored it (a record's address, or a component's Object base).
+struct FieldInfo {
+    std::string name;
+    std::string typeName;  // the C++ field type as people read it, for messages and the inspector
+    // Decodes j into the owner's field; throws LoadError.
+    std::function<void(void* owner, const Json& j, LoadContext& ctx)> read;
+    // Decodes j into a scratch value and drops it: validates a file before anything is built.
+    std::function<void(const Json& j, LoadContext& ctx)> check;
+    // The field's current value as JSON; null when the type has no writer.
+    std::function<Json(const void* owner)> write;
+};
+
+// The fields of a nested record type (a struct with a static Describe).
+struct RecordInfo {
+    std::vector<FieldInfo> fields;
+    const FieldInfo* FindField(std::string_view name) const;
+};
+
+}  // namespace spn

@@ -1,0 +1,60 @@
+#pragma once
+#include <string>
+#include <type_traits>
+
+#include "engine/reflect/FieldBinding.hpp"
+#include "engine/reflect/FieldInfo.hpp"
+
+namespace spn {
+
+// Describes the fields of a nested record (a conversation line, a blend entry...):
+//     struct Line { std::string text; static void Describe(spn::RecordBuilder<Line>& r) { r.Field("text", &Line::text); } };
+template <class R>
+class RecordBuilder {
+public:
+    explicit RecordBuilder(RecordInfo& info) : info_(info) {}
+
+    template <class V, class C>
+    RecordBuilder& Field(std::string name, V C::*member) {
+        info_.fields.push_back(MakeMemberField<RecordOwner<R>, R>(std::move(name), member));
+        return *this;
+    }
+    template <class G, class S>
+    RecordBuilder& Field(std::string name, G getter, S setter) {
+        info_.fields.push_back(MakeAccessorField<RecordOwner<R>, R>(std::move(name), getter, setter));
+        return *this;
+    }
+
+private:
+    RecordInfo& info_;
+};
+
+template <class R>
+concept DescribedRecord = std::is_class_v<R> && requires(RecordBuilder<R>& r) { R::Describe(r); };
+
+// The record's fields, described once on first use.
+template <class R>
+    requires DescribedRecord<R>
+const RecordInfo& RecordInfoOf() {
+    static const RecordInfo info = [] {
+        RecordInfo made;
+        RecordBuilder<R> builder(made);
+        R::Describe(builder);
+        return made;
+    }();
+    return info;
+}
+
+// Reads the fields an object names into `record`, keeping the others; throws LoadError for
+// unknown fields and bad values.
+void ReadRecordFields(const RecordInfo& info, const Json& j, void* record, LoadContext& ctx);
+Json WriteRecordFields(const RecordInfo& info, const void* record);
+
+template <class R>
+    requires DescribedRecord<R>
+struct FieldCodec<R> {
+    static void Read(const Json& j, R& out, LoadContext& ctx) { ReadRecordFields(RecordInfoOf<R>(), j, &out, ctx); }
+    static Json Write(const R& value) { return WriteRecordFields(RecordInfoOf<R>(), &value); }
+};
+
+}  // namespace spn

@@ -1,0 +1,41 @@
+#pragma once
+#include <type_traits>
+#include <typeindex>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/reflect/FieldCodec.hpp"
+
+namespace spn {
+
+class GameObject;
+
+// For display: {"ref": object name[, "component": type]} or null.
+Json WriteObjectRef(const Object* target);
+// The C++ name of a referenced type, for messages ("Ref<Rigidbody>").
+std::string RefTypeName(std::type_index type);
+
+// References in scene files: {"ref": "objectId"} or {"ref": "objectId", "component": "Type"};
+// null for none. A component reference without "component" takes the first component of
+// the object that is of the field's type.
+template <class T>
+    requires(std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>)
+struct FieldCodec<Ref<T>> {
+    static void Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
+        if (j.is_null()) {
+            out.Reset();
+            return;
+        }
+        if (!j.is_object() || !j.contains("ref")) ThrowExpected(j, "a reference {\"ref\": id}");
+        if constexpr (std::is_same_v<T, GameObject>) {
+            out.Reset(ctx.ResolveObject(j));
+        } else {
+            Component* c = ctx.ResolveComponent(j, std::type_index(typeid(T)), RefTypeName(typeid(T)),
+                                                [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+            out.Reset(dynamic_cast<T*>(c));
+        }
+    }
+    static Json Write(const Ref<T>& ref) { return WriteObjectRef(ref.Get()); }
+};
+
+}  // namespace spn

@@ -1,0 +1,71 @@
+#include "engine/reflect/Registry.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/log/Log.hpp"
+
+namespace spn {
+
+Registry& Registry::Get() {
+    // Built on first use, so registrations from any static initialiser find it ready.
+    static Registry registry;
+    return registry;
+}
+
+Registry::Registry() = default;
+
+TypeInfo& Registry::Add(std::string name, std::type_index type) {
+    if (byName_.contains(name) || byType_.contains(type)) {
+        LogError("type \"" + name + "\" is registered twice; the first registration stays");
+        return rejected_.emplace_back(std::move(name), type);
+    }
+    TypeInfo& info = types_.emplace_back(name, type);
+    byName_.emplace(std::move(name), &info);
+    byType_.emplace(type, &info);
+    return info;
+}
+
+void Registry::Remove(std::string_view name) {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end()) return;
+    TypeInfo* info = it->second;
+    byName_.erase(it);
+    byType_.erase(info->type);
+    // The entry stays in the deque (pointers to it may still be held) but is no longer found.
+}
+
+const TypeInfo* Registry::Find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::Find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> Registry::Types() const {
+    std::vector<const TypeInfo*> out;
+    for (const TypeInfo& t : types_)
+        if (Find(t.name) == &t) out.push_back(&t);
+    return out;
+}
+
+const TypeInfo* Component::Type() const { return Registry::Get().TypeOf(*this); }
+
+}  // namespace spn
+
+// The engine's own types. A GameObject is not a component: it is registered for its
+// operations, which scene events call on objects.
+SPN_REGISTER_COMPONENT(spn::GameObject, [](spn::TypeBuilder<spn::GameObject>& t) {
+    t.Operation("SetActive", &spn::GameObject::SetActive);
+});
+SPN_REGISTER_COMPONENT(spn::Component, [](spn::TypeBuilder<spn::Component>& t) {
+    t.Operation("SetEnabled", &spn::Component::SetEnabled);
+});
+SPN_REGISTER_COMPONENT(spn::Transform, [](spn::TypeBuilder<spn::Transform>& t) {
+    t.info().create = nullptr;  // every object has exactly one, made with it
+    t.Field("localPosition", &spn::Transform::LocalPosition, &spn::Transform::SetLocalPosition);
+    t.Field("localRotation", &spn::Transform::LocalRotation, &spn::Transform::SetLocalRotation);
+    t.Field("localScale", &spn::Transform::LocalScale, &spn::Transform::SetLocalScale);
+});

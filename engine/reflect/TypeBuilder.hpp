@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <type_traits>
+#include <typeindex>
+
+#include "engine/reflect/FieldBinding.hpp"
+#include "engine/reflect/OperationBinding.hpp"
+#include "engine/reflect/TypeInfo.hpp"
+
+namespace spn {
+
+// Fills in the TypeInfo of T inside SPN_REGISTER_COMPONENT. Members of a base class may be
+// bound directly (&Base::speed); Inherit<Base>() brings in everything Base registered.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class Base>
+    TypeBuilder& Inherit() {
+        static_assert(std::is_base_of_v<Base, T> && !std::is_same_v<Base, T>, "Inherit takes a base class");
+        info_.bases.emplace_back(typeid(Base));
+        return *this;
+    }
+
+    template <class V, class C>
+    TypeBuilder& Field(std::string name, V C::*member) {
+        info_.fields.push_back(MakeMemberField<ObjectOwner<T>, T>(std::move(name), member));
+        return *this;
+    }
+    template <class G, class S>
+    TypeBuilder& Field(std::string name, G getter, S setter) {
+        info_.fields.push_back(MakeAccessorField<ObjectOwner<T>, T>(std::move(name), getter, setter));
+        return *this;
+    }
+
+    // A member function taking nothing or one bool, int, float, string, enum, Ref<U> or U*;
+    // or a callable taking (T&[, argument]). Several under one name are overloads by kind.
+    template <class F>
+    TypeBuilder& Operation(std::string name, F fn) {
+        info_.operations.push_back(MakeOperation<T>(std::move(name), fn));
+        return *this;
+    }
+
+    TypeInfo& info() { return info_; }
+
+private:
+    TypeInfo& info_;
+};
+
+}  // namespace spn

@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/reflect/FieldInfo.hpp"
+#include "engine/reflect/OperationInfo.hpp"
+
+namespace spn {
+
+class Component;
+
+// A registered type: its exact name, how to make one, its fields and operations, and the
+// registered bases whose fields and operations it also has. Bases are named by C++ type and
+// looked up when asked, so the order in which .cpp files register does not matter.
+struct TypeInfo {
+    TypeInfo(std::string name, std::type_index type) : name(std::move(name)), type(type) {}
+
+    std::string name;
+    std::type_index type;
+    // Null for types that cannot be made on their own (abstract bases, GameObject).
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    std::vector<std::type_index> bases;
+
+    // Own first, then the bases', depth first.
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    // The first operation of that name (own first, then bases').
+    const OperationInfo* FindOperation(std::string_view operationName) const;
+    // The overload of that name that takes `kind`: an exact match first, else one that
+    // converts (int and float), else null.
+    const OperationInfo* FindOperation(std::string_view operationName, ArgumentKind kind) const;
+    // Every field, bases' first, in registration order.
+    std::vector<const FieldInfo*> AllFields() const;
+    // This type or one of its registered bases, at any depth.
+    bool IsA(const TypeInfo& other) const;
+    std::vector<const TypeInfo*> Bases() const;
+};
+
+}  // namespace spn
