@@ -10,7 +10,7 @@ namespace spn {
 
 // Assets in scene files: the path relative to the asset folder, or null for none.
 template <class A>
-    requires std::is_base_of_v<Asset, A>
+requires std::is_base_of_v<Asset, A>
 struct FieldCodec<std::shared_ptr<A>> {
     static void Read(const Json& j, std::shared_ptr<A>& out, LoadContext& ctx) {
         if (j.is_null()) {

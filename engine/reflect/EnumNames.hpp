@@ -16,7 +16,7 @@ struct EnumName {
 // Enums that list their names through an EnumNames function found by argument lookup.
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires(E e) {
-    { EnumNames(e) };
+    {EnumNames(e)};
 };
 
 }  // namespace spn

@@ -23,7 +23,9 @@ template <class T>
 struct FieldCodec;
 
 template <class T>
-concept HasFieldCodec = requires(const Json& j, T& out, LoadContext& ctx) { FieldCodec<T>::Read(j, out, ctx); };
+concept HasFieldCodec = requires(const Json& j, T& out, LoadContext& ctx) {
+    FieldCodec<T>::Read(j, out, ctx);
+};
 
 template <class T>
 concept HasFieldWriter = requires(const T& value) {
@@ -78,7 +80,7 @@ struct FieldCodec<glm::quat> {
 
 // Enums: the name from EnumNames, or the number.
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldCodec<E> {
     static void Read(const Json& j, E& out, LoadContext&) {
         using U = std::underlying_type_t<E>;
@@ -119,7 +121,7 @@ struct FieldCodec<E> {
 
 // Arrays of any field type; the file's array replaces the whole list.
 template <class T>
-    requires HasFieldCodec<T>
+requires HasFieldCodec<T>
 struct FieldCodec<std::vector<T>> {
     static void Read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
         if (!j.is_array()) ThrowExpected(j, "an array");
@@ -136,9 +138,7 @@ struct FieldCodec<std::vector<T>> {
         }
         out = std::move(items);
     }
-    static Json Write(const std::vector<T>& values)
-        requires HasFieldWriter<T>
-    {
+    static Json Write(const std::vector<T>& values) requires HasFieldWriter<T> {
         Json out = Json::array();
         for (const auto& v : values) out.push_back(FieldCodec<T>::Write(v));
         return out;

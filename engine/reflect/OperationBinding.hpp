@@ -50,7 +50,7 @@ struct ParameterOf<std::string> {
     }
 };
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ParameterOf<E> {
     static constexpr ArgumentKind kind = ArgumentKind::Int;
     static std::optional<E> From(const Argument& a) {
@@ -126,7 +126,8 @@ OperationInfo MakeOperation(std::string name, F fn) {
     using Traits = OperationTraits<F>;
     constexpr size_t paramCount = std::tuple_size_v<typename Traits::Params> - (Traits::isMember ? 0 : 1);
     static_assert(paramCount <= 1, "operations take no argument or one");
-    if constexpr (Traits::isMember) static_assert(std::is_base_of_v<typename Traits::Class, T>, "not a member of this type");
+    if constexpr (Traits::isMember)
+        static_assert(std::is_base_of_v<typename Traits::Class, T>, "not a member of this type");
 
     OperationInfo op;
     op.name = std::move(name);
@@ -139,8 +140,9 @@ OperationInfo MakeOperation(std::string name, F fn) {
         };
     } else {
         using P = typename ParamAt<typename Traits::Params, 0, Traits::isMember>::Type;
-        static_assert(requires { ParameterOf<P>::kind; },
-                      "operation parameters are bool, int, float, std::string, an enum, Ref<T> or T*");
+        static_assert(
+            requires { ParameterOf<P>::kind; },
+            "operation parameters are bool, int, float, std::string, an enum, Ref<T> or T*");
         op.argument = ParameterOf<P>::kind;
         op.argumentType = TypeName<P>();
         op.call = [fn](Object& target, const Argument& argument) {

@@ -4,12 +4,18 @@ namespace spn {
 
 const char* ArgumentKindName(ArgumentKind kind) {
     switch (kind) {
-        case ArgumentKind::None: return "nothing";
-        case ArgumentKind::Bool: return "bool";
-        case ArgumentKind::Int: return "int";
-        case ArgumentKind::Float: return "float";
-        case ArgumentKind::String: return "string";
-        case ArgumentKind::Reference: return "reference";
+        case ArgumentKind::None:
+            return "nothing";
+        case ArgumentKind::Bool:
+            return "bool";
+        case ArgumentKind::Int:
+            return "int";
+        case ArgumentKind::Float:
+            return "float";
+        case ArgumentKind::String:
+            return "string";
+        case ArgumentKind::Reference:
+            return "reference";
     }
     return "?";
 }

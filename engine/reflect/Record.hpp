@@ -8,7 +8,8 @@
 namespace spn {
 
 // Describes the fields of a nested record (a conversation line, a blend entry...):
-//     struct Line { std::string text; static void Describe(spn::RecordBuilder<Line>& r) { r.Field("text", &Line::text); } };
+//     struct Line { std::string text; static void Describe(spn::RecordBuilder<Line>& r) { r.Field("text", &Line::text);
+//     } };
 template <class R>
 class RecordBuilder {
 public:
@@ -30,11 +31,13 @@ private:
 };
 
 template <class R>
-concept DescribedRecord = std::is_class_v<R> && requires(RecordBuilder<R>& r) { R::Describe(r); };
+concept DescribedRecord = std::is_class_v<R> && requires(RecordBuilder<R>& r) {
+    R::Describe(r);
+};
 
 // The record's fields, described once on first use.
 template <class R>
-    requires DescribedRecord<R>
+requires DescribedRecord<R>
 const RecordInfo& RecordInfoOf() {
     static const RecordInfo info = [] {
         RecordInfo made;
@@ -51,7 +54,7 @@ void ReadRecordFields(const RecordInfo& info, const Json& j, void* record, LoadC
 Json WriteRecordFields(const RecordInfo& info, const void* record);
 
 template <class R>
-    requires DescribedRecord<R>
+requires DescribedRecord<R>
 struct FieldCodec<R> {
     static void Read(const Json& j, R& out, LoadContext& ctx) { ReadRecordFields(RecordInfoOf<R>(), j, &out, ctx); }
     static Json Write(const R& value) { return WriteRecordFields(RecordInfoOf<R>(), &value); }

@@ -19,8 +19,7 @@ std::string RefTypeName(std::type_index type);
 // null for none. A component reference without "component" takes the first component of
 // the object that is of the field's type.
 template <class T>
-    requires(std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>)
-struct FieldCodec<Ref<T>> {
+requires(std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) struct FieldCodec<Ref<T>> {
     static void Read(const Json& j, Ref<T>& out, LoadContext& ctx) {
         if (j.is_null()) {
             out.Reset();
@@ -30,8 +29,9 @@ struct FieldCodec<Ref<T>> {
         if constexpr (std::is_same_v<T, GameObject>) {
             out.Reset(ctx.ResolveObject(j));
         } else {
-            Component* c = ctx.ResolveComponent(j, std::type_index(typeid(T)), RefTypeName(typeid(T)),
-                                                [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+            Component* c =
+                ctx.ResolveComponent(j, std::type_index(typeid(T)), RefTypeName(typeid(T)),
+                                     [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
             out.Reset(dynamic_cast<T*>(c));
         }
     }

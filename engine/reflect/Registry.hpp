@@ -29,7 +29,9 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
     template <class T>
-    const TypeInfo* Find() const { return Find(std::type_index(typeid(T))); }
+    const TypeInfo* Find() const {
+        return Find(std::type_index(typeid(T)));
+    }
     // The registered type of a live object's own class; null when that class is not registered.
     const TypeInfo* TypeOf(const Object& object) const { return Find(std::type_index(typeid(object))); }
     std::vector<const TypeInfo*> Types() const;
@@ -70,8 +72,8 @@ bool RegisterType(std::string_view qualifiedName, F&& describe) {
 
 // Registers a component type under its exact class name, from its .cpp:
 //     SPN_REGISTER_COMPONENT(Foo, [](spn::TypeBuilder<Foo>& t) { t.Field("speed", &Foo::speed); });
-#define SPN_REGISTER_COMPONENT(Type, ...)                                                       \
-    namespace {                                                                                 \
-    [[maybe_unused]] const bool SPN_REFLECT_CONCAT(spnRegistered_, __LINE__) =                  \
-        ::spn::RegisterType<Type>(#Type, __VA_ARGS__);                                          \
+#define SPN_REGISTER_COMPONENT(Type, ...)                                                                              \
+    namespace {                                                                                                        \
+    [[maybe_unused]] const bool SPN_REFLECT_CONCAT(spnRegistered_, __LINE__) = ::spn::RegisterType<Type>(#Type,        \
+                                                                                                         __VA_ARGS__); \
     }

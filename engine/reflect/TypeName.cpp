@@ -12,9 +12,12 @@ std::string UnqualifiedName(std::string_view qualified) {
     size_t start = 0;
     for (size_t i = 0; i < qualified.size(); ++i) {
         const char c = qualified[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
-        else if (depth == 0 && c == ':' && i + 1 < qualified.size() && qualified[i + 1] == ':') start = i + 2;
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            --depth;
+        else if (depth == 0 && c == ':' && i + 1 < qualified.size() && qualified[i + 1] == ':')
+            start = i + 2;
     }
     std::string name(qualified.substr(start));
     while (!name.empty() && name.front() == ' ') name.erase(name.begin());

@@ -270,8 +270,9 @@ TEST_F(RegistryTest, RefusesValuesOfTheWrongKind) {
         {"target", Json{{"ref", "missing"}}, "no object \"missing\""},
         {"other", Json{{"ref", "bare"}}, "no Probe on \"bare\""},
     };
-    for (const auto& c : cases) EXPECT_NE(Refusal(c.field, c.value).find(c.message), std::string::npos)
-        << c.field << " " << c.value.dump() << " -> " << Refusal(c.field, c.value);
+    for (const auto& c : cases)
+        EXPECT_NE(Refusal(c.field, c.value).find(c.message), std::string::npos)
+            << c.field << " " << c.value.dump() << " -> " << Refusal(c.field, c.value);
 }
 
 TEST_F(RegistryTest, CallsOperationsWithEachKindOfArgument) {
