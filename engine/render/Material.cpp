@@ -1,0 +1,158 @@
+#include "engine/render/Material.hpp"
+
+#include <cctype>
+#include <string>
+
+namespace spn {
+
+std::shared_ptr<Material> Material::Create(const glm::vec4& colour) {
+    auto m = std::make_shared<Material>();
+    m->color = colour;
+    return m;
+}
+
+std::shared_ptr<Material> Material::Clone() const {
+    auto copy = std::make_shared<Material>(*this);
+    copy->name = name + " (Instance)";
+    copy->version = 0;
+    return copy;
+}
+
+void Material::SetColor(const glm::vec4& colour) {
+    color = colour;
+    ++version;
+}
+
+void Material::SetTexture(std::shared_ptr<Texture> texture) {
+    mainTexture = std::move(texture);
+    ++version;
+}
+
+float Material::GetFloat(std::string_view key, float fallback) const {
+    auto it = floats.find(key);
+    return it != floats.end() ? it->second : fallback;
+}
+
+void Material::SetFloat(std::string_view key, float value) {
+    floats.insert_or_assign(std::string(key), value);
+    ++version;
+}
+
+glm::vec4 Material::GetColor(std::string_view key, const glm::vec4& fallback) const {
+    auto it = colors.find(key);
+    return it != colors.end() ? it->second : fallback;
+}
+
+void Material::SetColor(std::string_view key, const glm::vec4& colour) {
+    colors.insert_or_assign(std::string(key), colour);
+    ++version;
+}
+
+bool ParseColor(const Json& json, glm::vec4& out, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (json.is_string()) {
+        const std::string s = json.get<std::string>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return fail("a colour is \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
+        for (size_t i = 1; i < s.size(); ++i)
+            if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return fail("\"" + s + "\" is not a hex colour");
+        auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        out = {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
+        return true;
+    }
+    if (json.is_array() && (json.size() == 3 || json.size() == 4)) {
+        glm::vec4 c(1.0f);
+        for (size_t i = 0; i < json.size(); ++i) {
+            if (!json[i].is_number()) return fail("a colour's entries are numbers from 0 to 1");
+            c[static_cast<int>(i)] = json[i].get<float>();
+        }
+        out = c;
+        return true;
+    }
+    return fail("a colour is \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b(, a)]");
+}
+
+namespace {
+
+bool ParseVec2(const Json& json, glm::vec2& out) {
+    if (!json.is_array() || json.size() != 2 || !json[0].is_number() || !json[1].is_number()) return false;
+    out = {json[0].get<float>(), json[1].get<float>()};
+    return true;
+}
+
+bool ParseRenderMode(const Json& json, RenderMode& out) {
+    if (json.is_number_integer()) {
+        const int v = json.get<int>();
+        if (v < 0 || v > 3) return false;
+        out = static_cast<RenderMode>(v);
+        return true;
+    }
+    if (!json.is_string()) return false;
+    const std::string s = json.get<std::string>();
+    if (s == "Opaque") out = RenderMode::Opaque;
+    else if (s == "Cutout") out = RenderMode::Cutout;
+    else if (s == "Transparent") out = RenderMode::Transparent;
+    else if (s == "Additive") out = RenderMode::Additive;
+    else return false;
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Material> ParseMaterial(const Json& json,
+                                        const std::function<std::shared_ptr<Texture>(const std::string&)>& loadTexture,
+                                        std::string* error) {
+    auto fail = [&](const std::string& why) -> std::shared_ptr<Material> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (!json.is_object()) return fail("a material is a JSON object");
+    auto m = std::make_shared<Material>();
+    std::string why;
+    for (const auto& [key, value] : json.items()) {
+        if (key == "name") {
+            if (!value.is_string()) return fail("\"name\" expects a string");
+            m->name = value.get<std::string>();
+        } else if (key == "color") {
+            if (!ParseColor(value, m->color, &why)) return fail("\"color\": " + why);
+        } else if (key == "texture") {
+            if (value.is_null()) continue;
+            if (!value.is_string()) return fail("\"texture\" expects a path");
+            // A missing texture is reported by the loader and leaves the surface untextured.
+            if (loadTexture) m->mainTexture = loadTexture(value.get<std::string>());
+        } else if (key == "renderMode") {
+            if (!ParseRenderMode(value, m->renderMode))
+                return fail("\"renderMode\" is one of \"Opaque\", \"Cutout\", \"Transparent\", \"Additive\"");
+        } else if (key == "textureScale" || key == "textureOffset") {
+            if (!ParseVec2(value, key == "textureScale" ? m->textureScale : m->textureOffset))
+                return fail("\"" + key + "\" expects [x, y]");
+        } else if (key == "cutoff") {
+            if (!value.is_number()) return fail("\"cutoff\" expects a number");
+            m->cutoff = value.get<float>();
+        } else if (key == "unlit") {
+            if (!value.is_boolean()) return fail("\"unlit\" expects true or false");
+            m->unlit = value.get<bool>();
+        } else if (key == "floats") {
+            if (!value.is_object()) return fail("\"floats\" expects an object of numbers");
+            for (const auto& [name, f] : value.items()) {
+                if (!f.is_number()) return fail("\"floats\".\"" + name + "\" expects a number");
+                m->floats[name] = f.get<float>();
+            }
+        } else if (key == "colors") {
+            if (!value.is_object()) return fail("\"colors\" expects an object of colours");
+            for (const auto& [name, c] : value.items()) {
+                glm::vec4 colour;
+                if (!ParseColor(c, colour, &why)) return fail("\"colors\".\"" + name + "\": " + why);
+                m->colors[name] = colour;
+            }
+        } else {
+            return fail("unknown key \"" + key + "\" (known: name, color, texture, renderMode, textureScale, "
+                        "textureOffset, cutoff, unlit, floats, colors)");
+        }
+    }
+    return m;
+}
+
+}  // namespace spn

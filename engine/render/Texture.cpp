@@ -1,0 +1,97 @@
+#include "engine/render/Texture.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+// Private to this file, so other users of stb_image elsewhere never clash with it.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_FAILURE_USERMSG
+#include <stb_image.h>
+
+namespace spn {
+namespace {
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, const glm::vec4& fill) {
+    auto texture = std::make_shared<Texture>();
+    texture->width = std::max(1, width);
+    texture->height = std::max(1, height);
+    texture->pixels.resize(static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4);
+    texture->Fill(fill);
+    return texture;
+}
+
+glm::vec4 Texture::GetPixel(int x, int y) const {
+    if (!InBounds(x, y) || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return glm::vec4(0.0f);
+    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+}
+
+void Texture::SetPixel(int x, int y, const glm::vec4& colour) {
+    if (!InBounds(x, y) || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
+    uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    p[0] = ToByte(colour.r);
+    p[1] = ToByte(colour.g);
+    p[2] = ToByte(colour.b);
+    p[3] = ToByte(colour.a);
+    ++version;
+}
+
+glm::vec4 Texture::GetPixelAt(const glm::vec2& uv) const {
+    if (width <= 0 || height <= 0) return glm::vec4(0.0f);
+    auto index = [&](float t, int size) {
+        int i = static_cast<int>(std::floor(t * static_cast<float>(size)));
+        if (wrap == TextureWrap::Repeat) i = ((i % size) + size) % size;
+        return std::clamp(i, 0, size - 1);
+    };
+    return GetPixel(index(uv.x, width), index(uv.y, height));
+}
+
+void Texture::Fill(const glm::vec4& colour) {
+    const uint8_t rgba[4] = {ToByte(colour.r), ToByte(colour.g), ToByte(colour.b), ToByte(colour.a)};
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) std::memcpy(&pixels[i], rgba, 4);
+    ++version;
+}
+
+std::shared_ptr<Texture> DecodeTexture(std::span<const unsigned char> bytes, std::string* error) {
+    int w = 0, h = 0, channels = 0;
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
+        if (error) *error = "the image is too large";
+        return nullptr;
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) {
+        if (error) *error = std::string("not a readable image (") + stbi_failure_reason() + ")";
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->width = w;
+    texture->height = h;
+    texture->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    // Files store the top row first; ours is the bottom one.
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&texture->pixels[static_cast<size_t>(h - 1 - y) * row], data + static_cast<size_t>(y) * row, row);
+    stbi_image_free(data);
+    return texture;
+}
+
+std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file, std::string* error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot open " + file.string();
+        return nullptr;
+    }
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return DecodeTexture(bytes, error);
+}
+
+}  // namespace spn

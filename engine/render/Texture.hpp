@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/assets/Asset.hpp"
+
+namespace spn {
+
+enum class TextureWrap { Repeat, Clamp };
+enum class TextureFilter { Point, Bilinear };
+
+// RGBA8 pixels, row 0 at the bottom (uv (0,0)), so they upload to GL as they are.
+// A texture comes from a PNG/JPG file (an asset), or is made at run time for code to paint
+// into: every change bumps `version`, and the renderer updates its copy in place when the
+// version differs from the one it uploaded.
+class Texture : public Asset {
+public:
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;   // width * height * 4 bytes
+    TextureWrap wrap = TextureWrap::Repeat;
+    TextureFilter filter = TextureFilter::Bilinear;
+    uint64_t version = 0;
+
+    // A texture of one colour; sizes below 1 become 1.
+    static std::shared_ptr<Texture> Create(int width, int height, const glm::vec4& fill = glm::vec4(1.0f));
+
+    bool InBounds(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+    // Outside the texture: reads transparent black, writes nothing.
+    glm::vec4 GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const glm::vec4& colour);
+    // Sampled at uv with the wrap mode, nearest pixel.
+    glm::vec4 GetPixelAt(const glm::vec2& uv) const;
+    void Fill(const glm::vec4& colour);
+    // For code that writes into `pixels` directly.
+    void MarkChanged() { ++version; }
+};
+
+// Decodes PNG/JPG/TGA/BMP bytes into a texture (bottom row first). On failure returns null and
+// fills `error`.
+std::shared_ptr<Texture> DecodeTexture(std::span<const unsigned char> bytes, std::string* error);
+std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file, std::string* error);
+
+}  // namespace spn
