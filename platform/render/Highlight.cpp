@@ -1,0 +1,9 @@
+#include "platform/render/Highlight.hpp"
+
+#include "engine/render/Renderer.hpp"
+
+namespace spn {
+
+HighlightState HighlightOf(const Renderer&) { return {}; }
+
+}  // namespace spn

@@ -1,0 +1,63 @@
+#include "platform/render/OutlinePass.hpp"
+
+#include "platform/render/CameraView.hpp"
+#include "platform/render/FrameScene.hpp"
+#include "platform/render/GpuResources.hpp"
+#include "platform/render/RenderStats.hpp"
+#include "platform/render/Shaders.hpp"
+
+namespace spn {
+
+OutlinePass::OutlinePass() : program_("outline", shaders::kOutlineVertex, shaders::kFlatFragment) {}
+
+void OutlinePass::Draw(const CameraView& view, const FrameScene& scene, GpuResources& gpu, RenderStats& stats) {
+    if (!program_.IsValid()) return;
+    bool any = false;
+    for (const FrameScene::MeshItem& item : scene.meshes)
+        if (item.highlighted && view.Draws(item.layer, item.bounds)) any = true;
+    if (!any) return;
+
+    program_.Use();
+    program_.Set("uViewProjection", view.viewProjection);
+    program_.Set("uViewportSize", glm::vec2(glm::max(view.viewport.z, 1), glm::max(view.viewport.w, 1)));
+    glEnable(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glStencilMask(0xFF);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    int ref = 0;
+    for (const FrameScene::MeshItem& item : scene.meshes) {
+        if (!item.highlighted || !view.Draws(item.layer, item.bounds)) continue;
+        const gl::GlMesh& mesh = gpu.MeshFor(item.mesh);
+        if (!mesh.IsValid()) continue;
+        // Each outlined object has its own mark, so neighbours' rims do not cancel out.
+        ref = ref % 255 + 1;
+        program_.Set("uModel", item.model);
+        program_.Set("uNormalMatrix", item.normalMatrix);
+        mesh.Bind();
+
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glStencilFunc(GL_ALWAYS, ref, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+        program_.Set("uWidth", 0.0f);
+        for (int run = 0; run < mesh.runCount(); ++run) mesh.DrawRun(run);
+
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+        program_.Set("uWidth", widthPixels);
+        program_.Set("uColor", item.highlightColor);
+        for (int run = 0; run < mesh.runCount(); ++run) mesh.DrawRun(run);
+        ++stats.outlines;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace spn

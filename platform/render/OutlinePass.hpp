@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/gl/GlProgram.hpp"
+
+namespace spn {
+
+struct CameraView;
+struct FrameScene;
+struct RenderStats;
+class GpuResources;
+
+// A coloured rim around every highlighted mesh the camera sees: the mesh marks its own
+// pixels in the stencil buffer, then a copy pushed out along its normals is painted where
+// the mark is not. The rim shows through whatever stands in front, so the object the
+// player is meant to find can be found.
+class OutlinePass {
+public:
+    OutlinePass();
+    float widthPixels = 3.0f;
+    void Draw(const CameraView& view, const FrameScene& scene, GpuResources& gpu, RenderStats& stats);
+
+private:
+    gl::GlProgram program_;
+};
+
+}  // namespace spn

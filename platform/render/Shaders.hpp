@@ -1,0 +1,27 @@
+#pragma once
+
+namespace spn::shaders {
+
+// Shader bodies in the common subset of GLSL 330 core and GLSL ES 300 (the version line is
+// added by WithVersionLine). Attribute locations match GlMesh: 0 position, 1 normal, 2 uv, 3 colour.
+
+// Lit surfaces: colour x texture x vertex colour, lit by up to kMaxLights directional lights
+// and the ambient colour, plus emission and linear fog.
+constexpr int kMaxLights = 4;
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+
+// The rim of a highlighted object: its mesh pushed out along the normals in screen space.
+extern const char* const kOutlineVertex;
+extern const char* const kFlatFragment;
+
+// Camera-facing particle quads: position, uv, colour per vertex.
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+
+// Screen-space UI quads in pixels: position, uv, colour per vertex; the texture's alpha may
+// be all that is used (text).
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace spn::shaders

@@ -1,0 +1,48 @@
+#include "platform/window/SdlPlatformServices.hpp"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include "engine/log/Log.hpp"
+#include "platform/window/Window.hpp"
+
+namespace spn {
+
+SdlPlatformServices::SdlPlatformServices(const Window& window, bool mobile) : window_(window), mobile_(mobile) {}
+
+void SdlPlatformServices::OpenURL(const std::string& address) {
+    // The system's handler, never a shell: the address is data, not a command line.
+    if (address.empty()) {
+        LogWarning("platform: asked to open an empty address");
+        return;
+    }
+    if (SDL_OpenURL(address.c_str()) != 0)
+        LogWarning(fmt::format("platform: cannot open {}: {}", address, SDL_GetError()));
+}
+
+void SdlPlatformServices::SetKeepDisplayAwake(bool awake) {
+    keepAwake_ = awake;
+    if (awake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
+glm::ivec2 SdlPlatformServices::ScreenSize() const { return window_.DrawableSize(); }
+
+float SdlPlatformServices::ScreenDpi() const {
+    float dpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(window_.handle());
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0.0f) return 96.0f;
+    // Framebuffer pixels per inch: a high-DPI drawable packs more pixels than window points.
+    const glm::ivec2 points = window_.WindowSize();
+    const glm::ivec2 pixels = window_.DrawableSize();
+    if (points.x > 0 && pixels.x > points.x) dpi *= static_cast<float>(pixels.x) / static_cast<float>(points.x);
+    return dpi;
+}
+
+void SdlPlatformServices::SetAudioPaused(bool paused) {
+    if (audioPaused_ == paused) return;
+    audioPaused_ = paused;
+    if (onAudioPaused) onAudioPaused(paused);
+}
+
+}  // namespace spn
