@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/World.hpp"
+#include "engine/reflect/Registry.hpp"
 
 namespace spn {
 
@@ -20,3 +21,5 @@ float AudioListener::volume(World& world) {
 }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::AudioListener, [](spn::TypeBuilder<spn::AudioListener>&) {})

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/World.hpp"
+#include "engine/reflect/Registry.hpp"
 
 namespace spn {
 
@@ -86,3 +87,17 @@ void AudioSource::SetTime(float seconds) {
 }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::AudioSource, [](spn::TypeBuilder<spn::AudioSource>& t) {
+    using spn::AudioSource;
+    t.Field("clip", &AudioSource::clip);
+    t.Field("loop", &AudioSource::loop);
+    t.Field("volume", &AudioSource::volume);
+    t.Field("pitch", &AudioSource::pitch);
+    t.Field("playOnAwake", &AudioSource::playOnAwake);
+    t.Field("mute", &AudioSource::mute);
+    t.Operation("Play", &AudioSource::Play);
+    t.Operation("Stop", &AudioSource::Stop);
+    t.Operation("Pause", &AudioSource::Pause);
+    t.Operation("UnPause", &AudioSource::UnPause);
+})

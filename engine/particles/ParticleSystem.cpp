@@ -8,6 +8,7 @@
 #include "engine/core/World.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Random.hpp"
+#include "engine/reflect/Registry.hpp"
 
 namespace spn {
 namespace {
@@ -231,3 +232,51 @@ void ParticleSystem::Step(float dt) {
 }
 
 }  // namespace spn
+
+namespace spn {
+
+void ParticleBurst::Describe(RecordBuilder<ParticleBurst>& r) {
+    r.Field("time", &ParticleBurst::time);
+    r.Field("count", &ParticleBurst::count);
+    r.Field("cycles", &ParticleBurst::cycles);
+    r.Field("repeatInterval", &ParticleBurst::repeatInterval);
+}
+
+}  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::ParticleSystem, [](spn::TypeBuilder<spn::ParticleSystem>& t) {
+    using spn::ParticleSystem;
+    t.Field("duration", &ParticleSystem::duration);
+    t.Field("looping", &ParticleSystem::looping);
+    t.Field("startDelay", &ParticleSystem::startDelay);
+    t.Field("startLifetime", &ParticleSystem::startLifetime);
+    t.Field("startLifetimeMax", &ParticleSystem::startLifetimeMax);
+    t.Field("startSpeed", &ParticleSystem::startSpeed);
+    t.Field("startSpeedMax", &ParticleSystem::startSpeedMax);
+    t.Field("startSize", &ParticleSystem::startSize);
+    t.Field("startSizeMax", &ParticleSystem::startSizeMax);
+    t.Field("startRotation", &ParticleSystem::startRotation);
+    t.Field("startColor", &ParticleSystem::startColor);
+    t.Field("gravityModifier", &ParticleSystem::gravityModifier);
+    t.Field("simulationSpeed", &ParticleSystem::simulationSpeed);
+    t.Field("simulationSpace", &ParticleSystem::simulationSpace);
+    t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+    t.Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
+    t.Field("fadeOut", &ParticleSystem::fadeOut);
+    t.Field("endSizeScale", &ParticleSystem::endSizeScale);
+    t.Field("emissionEnabled", &ParticleSystem::emissionEnabled);
+    t.Field("rateOverTime", &ParticleSystem::rateOverTime);
+    t.Field("bursts", &ParticleSystem::bursts);
+    t.Field("shape", &ParticleSystem::shape);
+    t.Field("angle", &ParticleSystem::angle);
+    t.Field("radius", &ParticleSystem::radius);
+    t.Field("boxSize", &ParticleSystem::boxSize);
+    t.Field("useAutoRandomSeed", &ParticleSystem::useAutoRandomSeed);
+    t.Field("randomSeed", &ParticleSystem::randomSeed);
+    t.Operation("Play", [](ParticleSystem& p) { p.Play(); });
+    t.Operation("Stop", [](ParticleSystem& p) { p.Stop(); });
+    t.Operation("Pause", [](ParticleSystem& p) { p.Pause(); });
+    t.Operation("Clear", [](ParticleSystem& p) { p.Clear(); });
+    t.Operation("Emit", [](ParticleSystem& p, int count) { p.Emit(count); });
+})

@@ -7,12 +7,36 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/particles/Particle.hpp"
+#include "engine/reflect/EnumNames.hpp"
 
 namespace spn {
+
+template <class R>
+class RecordBuilder;
 
 enum class ParticleShape { Cone, Box, Sphere, Point };
 enum class ParticleSimulationSpace { Local, World };
 enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
+constexpr auto EnumNames(ParticleShape) {
+    return std::to_array<EnumName<ParticleShape>>({
+        {"Cone", ParticleShape::Cone},
+        {"Box", ParticleShape::Box},
+        {"Sphere", ParticleShape::Sphere},
+        {"Point", ParticleShape::Point},
+    });
+}
+constexpr auto EnumNames(ParticleSimulationSpace) {
+    return std::to_array<EnumName<ParticleSimulationSpace>>({
+        {"Local", ParticleSimulationSpace::Local},
+        {"World", ParticleSimulationSpace::World},
+    });
+}
+constexpr auto EnumNames(ParticleStopBehavior) {
+    return std::to_array<EnumName<ParticleStopBehavior>>({
+        {"StopEmitting", ParticleStopBehavior::StopEmitting},
+        {"StopEmittingAndClear", ParticleStopBehavior::StopEmittingAndClear},
+    });
+}
 
 // A number of particles emitted at a time of the cycle, `cycles` times `repeatInterval` apart.
 struct ParticleBurst {
@@ -20,6 +44,8 @@ struct ParticleBurst {
     int count = 30;
     int cycles = 1;
     float repeatInterval = 0.01f;
+
+    static void Describe(RecordBuilder<ParticleBurst>& r);
 };
 
 // Emits and moves particles; the ParticleSystemRenderer on the same object draws them as

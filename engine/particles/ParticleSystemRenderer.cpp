@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/particles/ParticleSystem.hpp"
+#include "engine/reflect/Registry.hpp"
 
 namespace spn {
 
@@ -20,3 +21,8 @@ Bounds ParticleSystemRenderer::WorldBounds() const {
 }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::ParticleSystemRenderer, [](spn::TypeBuilder<spn::ParticleSystemRenderer>& t) {
+    t.Inherit<spn::Renderer>();
+    t.Field("maxParticleSize", &spn::ParticleSystemRenderer::maxParticleSize);
+})

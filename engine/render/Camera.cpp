@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/math/Mathf.hpp"
+#include "engine/reflect/Registry.hpp"
 
 namespace spn {
 
@@ -148,3 +149,16 @@ Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
 Ray Camera::ScreenPointToRay(const glm::vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::Camera, [](spn::TypeBuilder<spn::Camera>& t) {
+    using spn::Camera;
+    t.Field("fieldOfView", &Camera::fieldOfView);
+    t.Field("nearClipPlane", &Camera::nearClipPlane);
+    t.Field("farClipPlane", &Camera::farClipPlane);
+    t.Field("cullingMask", &Camera::cullingMask);
+    t.Field("layerCullDistances", &Camera::LayerCullDistancesList, &Camera::SetLayerCullDistances);
+    t.Field("rect", &Camera::rect);
+    t.Field("depth", &Camera::depth);
+    t.Field("clearFlags", &Camera::clearFlags);
+    t.Field("backgroundColor", &Camera::backgroundColor);
+})

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/math/Ray.hpp"
+#include "engine/reflect/EnumNames.hpp"
 
 namespace spn {
 
@@ -15,6 +16,14 @@ class World;
 
 // What a camera paints before drawing its objects.
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+constexpr auto EnumNames(CameraClearFlags) {
+    return std::to_array<EnumName<CameraClearFlags>>({
+        {"Skybox", CameraClearFlags::Skybox},
+        {"SolidColor", CameraClearFlags::SolidColor},
+        {"Depth", CameraClearFlags::Depth},
+        {"Nothing", CameraClearFlags::Nothing},
+    });
+}
 
 // A perspective view of the world, drawn into a part of the screen. Coordinates:
 // - screen points are pixels from the bottom-left corner of the screen, y up; z is the

@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
+#include "engine/reflect/Registry.hpp"
 
 namespace spn {
 
@@ -14,3 +15,14 @@ std::vector<Light*> Light::AllLights(World& world) {
 }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::Light, [](spn::TypeBuilder<spn::Light>& t) {
+    using spn::Light;
+    t.Field("type", &Light::type);
+    t.Field("color", &Light::color);
+    t.Field("intensity", &Light::intensity);
+    t.Field("range", &Light::range);
+    t.Field("spotAngle", &Light::spotAngle);
+    t.Field("shadows", &Light::shadows);
+    t.Field("cullingMask", &Light::cullingMask);
+})

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.hpp"
+#include "engine/reflect/EnumNames.hpp"
 
 namespace spn {
 
@@ -11,6 +12,20 @@ class World;
 
 enum class LightType { Directional, Point, Spot };
 enum class LightShadows { None, Hard, Soft };
+constexpr auto EnumNames(LightType) {
+    return std::to_array<EnumName<LightType>>({
+        {"Directional", LightType::Directional},
+        {"Point", LightType::Point},
+        {"Spot", LightType::Spot},
+    });
+}
+constexpr auto EnumNames(LightShadows) {
+    return std::to_array<EnumName<LightShadows>>({
+        {"None", LightShadows::None},
+        {"Hard", LightShadows::Hard},
+        {"Soft", LightShadows::Soft},
+    });
+}
 
 // A light source. Directional lights shine along their object's forward axis; point and
 // spot lights sit at its position and fade out at `range`.

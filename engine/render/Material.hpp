@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/assets/Asset.hpp"
+#include "engine/reflect/EnumNames.hpp"
 #include "engine/reflect/Json.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -16,6 +17,14 @@ namespace spn {
 
 // How a surface is blended over what is behind it.
 enum class RenderMode { Opaque, Cutout, Transparent, Additive };
+constexpr auto EnumNames(RenderMode) {
+    return std::to_array<EnumName<RenderMode>>({
+        {"Opaque", RenderMode::Opaque},
+        {"Cutout", RenderMode::Cutout},
+        {"Transparent", RenderMode::Transparent},
+        {"Additive", RenderMode::Additive},
+    });
+}
 
 // The look of a surface: a colour times an optional texture, a blend mode, and a few named
 // parameters ("glossiness", "emission"...) that shaders may read. Materials are shared by

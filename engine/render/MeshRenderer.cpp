@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/MeshFilter.hpp"
+#include "engine/reflect/Registry.hpp"
 
 namespace spn {
 
@@ -17,3 +18,5 @@ Bounds MeshRenderer::WorldBounds() const {
 }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::MeshRenderer, [](spn::TypeBuilder<spn::MeshRenderer>& t) { t.Inherit<spn::Renderer>(); })

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.hpp"
 
 #include "engine/core/Transform.hpp"
+#include "engine/reflect/Registry.hpp"
 
 namespace spn {
 
@@ -26,3 +27,9 @@ Material* Renderer::InstanceMaterial() {
 Bounds Renderer::WorldBounds() const { return Bounds(transform().Position(), glm::vec3(0.0f)); }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::Renderer, [](spn::TypeBuilder<spn::Renderer>& t) {
+    t.Field("materials", &spn::Renderer::materials);
+    t.Field("shadowCasting", &spn::Renderer::shadowCasting);
+    t.Field("receiveShadows", &spn::Renderer::receiveShadows);
+})

@@ -3,12 +3,21 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/reflect/EnumNames.hpp"
 #include "engine/render/Bounds.hpp"
 #include "engine/render/Material.hpp"
 
 namespace spn {
 
 enum class ShadowCasting { Off, On, TwoSided, ShadowsOnly };
+constexpr auto EnumNames(ShadowCasting) {
+    return std::to_array<EnumName<ShadowCasting>>({
+        {"Off", ShadowCasting::Off},
+        {"On", ShadowCasting::On},
+        {"TwoSided", ShadowCasting::TwoSided},
+        {"ShadowsOnly", ShadowCasting::ShadowsOnly},
+    });
+}
 
 // What draws something on its object: material slots (one per submesh), shadow flags.
 // Drawn while it is enabled and its object is active, on the object's layer. Mesh and
@@ -33,6 +42,9 @@ public:
     virtual Bounds WorldBounds() const;
     // Layer and active state decide visibility; this adds whether it is on at all.
     bool isVisible() const { return isActiveAndEnabled(); }
+
+protected:
+    Renderer() = default;  // only its kinds are made
 
 private:
     std::shared_ptr<Material> instanced_;

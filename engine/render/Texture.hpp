@@ -9,11 +9,24 @@
 #include <glm/glm.hpp>
 
 #include "engine/assets/Asset.hpp"
+#include "engine/reflect/EnumNames.hpp"
 
 namespace spn {
 
 enum class TextureWrap { Repeat, Clamp };
 enum class TextureFilter { Point, Bilinear };
+constexpr auto EnumNames(TextureWrap) {
+    return std::to_array<EnumName<TextureWrap>>({
+        {"Repeat", TextureWrap::Repeat},
+        {"Clamp", TextureWrap::Clamp},
+    });
+}
+constexpr auto EnumNames(TextureFilter) {
+    return std::to_array<EnumName<TextureFilter>>({
+        {"Point", TextureFilter::Point},
+        {"Bilinear", TextureFilter::Bilinear},
+    });
+}
 
 // RGBA8 pixels, row 0 at the bottom (uv (0,0)), so they upload to GL as they are.
 // A texture comes from a PNG/JPG file (an asset), or is made at run time for code to paint
