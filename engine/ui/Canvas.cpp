@@ -1,0 +1,63 @@
+#include "engine/ui/Canvas.hpp"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/ui/CanvasScaler.hpp"
+#include "engine/ui/CanvasSet.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace spn {
+
+void Canvas::Awake() {
+    if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    world().Get<CanvasSet>().Add(*this);
+    world().Get<EventSystem>();  // a canvas on screen takes pointer events
+}
+
+void Canvas::OnDisable() {
+    if (CanvasSet* set = world().TryGet<CanvasSet>()) set->Remove(*this);
+}
+
+void Canvas::OnDestroy() {
+    if (CanvasSet* set = world().TryGet<CanvasSet>()) set->Remove(*this);
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+glm::vec2 Canvas::ScreenSize() const { return glm::vec2(world().platform().ScreenSize()); }
+
+float Canvas::ScaleFactor() const {
+    if (!IsRootCanvas()) {
+        const Canvas* root = nullptr;
+        for (const Transform* t = transform().parent(); t; t = t->parent())
+            if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        return root ? root->ScaleFactor() : 1.0f;
+    }
+    const CanvasScaler* scaler = gameObject().GetComponent<CanvasScaler>();
+    return scaler && scaler->enabled() ? scaler->ScaleFor(ScreenSize()) : 1.0f;
+}
+
+glm::vec2 Canvas::Size() const {
+    if (const RectTransform* rect = gameObject().GetComponent<RectTransform>(); rect && !IsRootCanvas())
+        return rect->Size();
+    return ScreenSize() / ScaleFactor();
+}
+
+void Canvas::PlaceOnScreen() {
+    const float scale = ScaleFactor();
+    transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    transform().SetLocalScale(glm::vec3(scale));
+    transform().SetPosition(glm::vec3(ScreenSize() * 0.5f, 0.0f));
+}
+
+}  // namespace spn

@@ -1,0 +1,36 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.hpp"
+
+namespace spn {
+
+enum class RenderMode { ScreenSpaceOverlay };
+
+// The root of a UI tree drawn over the 3D view. A root canvas covers the whole screen: its
+// rectangle is the screen size divided by the scale factor (from a CanvasScaler beside it, else
+// 1), and its Transform is placed so that world x, y below it are screen pixels. Canvases are
+// drawn and hit in ascending sortingOrder, ties in hierarchy order. A canvas below another
+// canvas is part of that one's tree and lays out like any other element.
+class Canvas final : public Component {
+public:
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+
+    bool WantsUpdates() const override { return false; }
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    bool IsRootCanvas() const;
+    // Screen pixels per canvas unit.
+    float ScaleFactor() const;
+    glm::vec2 ScreenSize() const;
+    // The canvas rectangle's size in canvas units (the screen, for a root canvas).
+    glm::vec2 Size() const;
+    // Puts a root canvas's Transform over the screen.
+    void PlaceOnScreen();
+};
+
+}  // namespace spn

@@ -1,0 +1,76 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/WorldSystem.hpp"
+#include "engine/ui/PointerEventData.hpp"
+
+namespace spn {
+
+class GameObject;
+class Graphic;
+class Input;
+class World;
+struct Touch;
+
+// Turns this frame's touches and mouse into UI pointer events, early in the frame (before
+// Update). A world service made on first use (every Canvas asks for it):
+// world.Get<EventSystem>().
+//
+// Each finger is a pointer with its finger id; the mouse's left, right and middle buttons are
+// pointers -1, -2 and -3 sharing the mouse position (hover events follow the left one). While
+// the mouse stands in for finger 0 (Input::SimulateTouchWithMouse) its buttons send nothing of
+// their own. What a pointer hits is the topmost raycast-target graphic under it: canvases by
+// sortingOrder, then hierarchy order within a canvas, later siblings on top, skipping graphics
+// below a canvas group that does not block raycasts.
+//
+// A press goes to the nearest IPointerDownHandler up from the hit; the release to the same
+// object; a click when the release is over the element that would take a click at the press.
+// A drag begins once the pointer has moved dragThreshold pixels from the press; it goes to the
+// nearest IDragHandler, and if that is not the pressed object, the press is released there and
+// then without a click (swiping a list does not press the button the finger landed on).
+class EventSystem final : public WorldSystem {
+public:
+    explicit EventSystem(World& world) : world_(world) {}
+
+    FramePhase Phase() const override { return FramePhase::PreUpdate; }
+    int Order() const override { return -100; }  // UI first, then pointers on 3D objects
+    void Run(World& world) override;
+
+    float dragThreshold = 10.0f;  // screen pixels
+
+    // Whether the pointer is over a UI graphic that takes raycasts, as of this frame. A finger
+    // still reports in the frame it lifts. Pointer -1 is the mouse; on a device without a mouse
+    // it asks whether any finger is over the UI.
+    bool IsPointerOverGameObject(int pointerId = kMouseLeftPointer) const;
+    // The pointer's state this frame, or null when there is no such pointer.
+    const PointerEventData* Pointer(int pointerId) const;
+    // The topmost raycast-target graphic's object at a screen point, laid out afresh.
+    GameObject* RaycastTopmost(glm::vec2 screenPoint);
+
+private:
+    struct PointerState {
+        PointerEventData data;
+        std::vector<Ref<GameObject>> hovered;  // the hovered object and its parents, nearest first
+        Ref<GameObject> clickTarget;           // what would take a click, as found at the press
+        bool seen = false;
+    };
+
+    GameObject* Raycast(glm::vec2 screenPoint) const;
+    PointerState& State(int pointerId, PointerButton button);
+    void ProcessTouch(const Touch& touch);
+    void ProcessMouse(Input& input);
+    void UpdateHover(PointerState& state, GameObject* target);
+    void Press(PointerState& state);
+    void Drag(PointerState& state);
+    void Release(PointerState& state, bool allowClick);
+    void Forget(int pointerId);
+
+    World& world_;
+    std::map<int, PointerState> pointers_;
+    std::vector<Graphic*> drawList_;  // this frame's, while Run lasts
+};
+
+}  // namespace spn

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/Graphic.hpp"
+
+namespace spn {
+
+// Where text sits in its rectangle.
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// A UTF-8 label, wrapped to its rectangle's width by the renderer. fontSize is in canvas units.
+class Text final : public Graphic {
+public:
+    Text() { color = glm::vec4(0.196f, 0.196f, 0.196f, 1.0f); }
+
+    std::string text;
+    int fontSize = 14;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+};
+
+}  // namespace spn
