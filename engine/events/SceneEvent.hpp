@@ -1,0 +1,107 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/events/PersistentListener.hpp"
+#include "engine/reflect/FieldCodec.hpp"
+#include "engine/reflect/OperationBinding.hpp"
+
+namespace spn {
+
+// An event a component fires and a scene wires: persistent listeners from the scene file,
+// then run-time listeners added by code. Invoking walks a snapshot taken as it starts:
+// listeners added meanwhile wait for the next invocation, removed ones still get this one.
+template <class... Args>
+class BasicSceneEvent {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    int AddListener(Listener listener) {
+        auto next = runtime_ ? std::make_shared<std::vector<Entry>>(*runtime_) : std::make_shared<std::vector<Entry>>();
+        next->push_back({nextId_, std::move(listener)});
+        runtime_ = std::move(next);
+        return nextId_++;
+    }
+    void RemoveListener(int id) {
+        if (!runtime_) return;
+        auto next = std::make_shared<std::vector<Entry>>(*runtime_);
+        std::erase_if(*next, [id](const Entry& e) { return e.id == id; });
+        runtime_ = std::move(next);
+    }
+    // Run-time listeners only: the scene's wiring stays.
+    void RemoveAllListeners() { runtime_.reset(); }
+    int RuntimeListenerCount() const { return runtime_ ? static_cast<int>(runtime_->size()) : 0; }
+
+    PersistentListeners& persistent() { return persistent_; }
+    const PersistentListeners& persistent() const { return persistent_; }
+    // Wires target's registered operation, as a scene file would.
+    bool AddPersistentListener(Ref<Object> target, std::string operation, Argument constant = {}) {
+        return persistent_.Add(std::move(target), std::move(operation), std::move(constant), DynamicKind());
+    }
+
+    void Invoke(Args... args) const {
+        const auto runtime = runtime_;  // the snapshot; persistent_ takes its own
+        if constexpr (sizeof...(Args) == 0) {
+            persistent_.Invoke(nullptr);
+        } else {
+            const Argument dynamic = ToArgument(args...);
+            persistent_.Invoke(&dynamic);
+        }
+        if (runtime)
+            for (const Entry& e : *runtime) e.listener(args...);
+    }
+
+    static constexpr ArgumentKind DynamicKind() {
+        if constexpr (sizeof...(Args) == 0)
+            return ArgumentKind::None;
+        else
+            return ParameterOf<std::remove_cvref_t<Args>...>::kind;
+    }
+
+private:
+    struct Entry {
+        int id;
+        Listener listener;
+    };
+
+    template <class A>
+    static Argument ToArgument(const A& value) {
+        using V = std::remove_cvref_t<A>;
+        if constexpr (std::is_enum_v<V>)
+            return static_cast<int>(value);
+        else if constexpr (std::is_pointer_v<V>)
+            return Ref<Object>(value);
+        else if constexpr (requires { value.Get(); })
+            return Ref<Object>(value.Get());
+        else
+            return value;
+    }
+
+    PersistentListeners persistent_;
+    std::shared_ptr<const std::vector<Entry>> runtime_;
+    int nextId_ = 1;
+};
+
+// The plain event: no argument.
+class SceneEvent : public BasicSceneEvent<> {};
+
+// An event that carries a value (a slider's new value) to listeners that take one.
+template <class T>
+class SceneEventOf : public BasicSceneEvent<T> {};
+
+template <class E>
+struct SceneEventCodec {
+    static void Read(const Json& j, E& out, LoadContext& ctx) {
+        out.persistent().Replace(ReadPersistentListeners(j, ctx, E::DynamicKind()));
+    }
+    static Json Write(const E& event) { return WritePersistentListeners(event.persistent()); }
+};
+
+template <>
+struct FieldCodec<SceneEvent> : SceneEventCodec<SceneEvent> {};
+template <class T>
+struct FieldCodec<SceneEventOf<T>> : SceneEventCodec<SceneEventOf<T>> {};
+
+}  // namespace spn
