@@ -1,0 +1,132 @@
+#include "app/App.hpp"
+
+#include <memory>
+#include <random>
+
+#include <fmt/format.h>
+
+#include "app/FrameHost.hpp"
+#include "app/StartScene.hpp"
+#include "engine/automation/ScriptParser.hpp"
+#include "engine/automation/ScriptRunner.hpp"
+#include "engine/core/World.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/math/Random.hpp"
+#include "engine/store/DataFolder.hpp"
+#include "engine/store/SettingsStore.hpp"
+
+namespace spn {
+
+namespace {
+
+constexpr const char* kLogFileName = "spannerfield.log";
+// Headless runs repeat, so their randomness must too.
+constexpr uint32_t kHeadlessSeed = 1;
+
+struct DataFolderSetup {
+    std::unique_ptr<SettingsStore> settings;
+    std::string error;
+};
+
+DataFolderSetup SetUpDataFolder(const AppOptions& options) {
+    DataFolderSetup out;
+    try {
+        const std::filesystem::path folder = ResolveDataFolder(options.dataDir);
+        EnsureDataFolder(folder);
+        ConfigureLog(folder / kLogFileName);
+        out.settings = SettingsStore::Open(folder / kSettingsFileName);
+    } catch (const std::exception& e) {
+        out.error = e.what();
+    }
+    return out;
+}
+
+void SeedRandom(const AppOptions& options) {
+    const uint32_t seed = options.seed ? *options.seed : options.headless ? kHeadlessSeed : std::random_device{}();
+    math::Random::Seed(seed);
+    // Logged so that a run showing a bug can be repeated with --seed.
+    Log(fmt::format("random seed {}", seed));
+}
+
+// A file named on the command line that is not there is a usage mistake, found before anything starts.
+bool CheckFileFlag(const std::optional<std::filesystem::path>& file, std::string_view flag) {
+    std::error_code error;
+    if (!file || std::filesystem::is_regular_file(*file, error)) return true;
+    LogError(fmt::format("{} {}: no such file", flag, file->string()));
+    return false;
+}
+
+// Runs frames until the flags, the script or the player end the run.
+int RunFrames(const AppOptions& options, World& world, FrameHost& host, ScriptRunner* runner) {
+    int64_t frame = 0;
+    for (;;) {
+        if (runner) {
+            const ScriptStatus status = runner->BeforeFrame();
+            if (status == ScriptStatus::Failed) return kExitFailure;
+            if (status == ScriptStatus::Finished) {
+                Log(fmt::format("script {} finished after {} frames", runner->script().name, frame));
+                return kExitSuccess;
+            }
+        }
+        if (options.frames && frame >= *options.frames) break;
+        if (!host.BeginFrame(world)) break;
+        world.Step(host.FrameSeconds());
+        host.EndFrame(world);
+        ++frame;
+    }
+    if (!runner) return kExitSuccess;
+    // A script that did not reach its end has checks left unchecked.
+    LogError(fmt::format("{}:{}: the run ended after {} frames, before the script's end", runner->script().name,
+                         runner->line(), frame));
+    return kExitFailure;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder) {
+    if (!CheckFileFlag(options.script, "--script") || !CheckFileFlag(options.sceneFile, "--scene-file"))
+        return kExitUsage;
+
+    DataFolderSetup data = SetUpDataFolder(options);
+    if (!data.settings) {
+        LogError(data.error);
+        return kExitFailure;
+    }
+    SeedRandom(options);
+
+    std::unique_ptr<FrameHost> host = options.headless ? MakeHeadlessHost(options) : MakeWindowHost(options);
+    if (!host) {
+        LogError("the window is not built yet; run with --headless");
+        return kExitFailure;
+    }
+
+    ParsedScript parsed;
+    if (options.script) {
+        parsed = LoadScriptFile(*options.script);
+        for (const ScriptParseError& error : parsed.errors) LogError(error.message);
+        if (!parsed.ok()) return kExitFailure;
+    }
+
+    int code = kExitFailure;
+    {
+        World world;
+        world.SetPrefs(data.settings.get());
+        if (host->Open(world)) {
+            // Made before the first scene loads, so a script can wait for what that load logs.
+            std::unique_ptr<ScriptRunner> runner;
+            if (options.script) {
+                runner = std::make_unique<ScriptRunner>(world, std::move(parsed.script));
+                runner->screenshot = [&](const std::filesystem::path& file) { host->Screenshot(world, file); };
+            }
+            if (LoadStartScene(world, options, assetFolder)) {
+                code = RunFrames(options, world, *host, runner.get());
+                if (options.screenshot) host->Screenshot(world, *options.screenshot);
+            }
+            runner.reset();
+            host->Close(world);
+        }
+    }
+    return code;
+}
+
+}  // namespace spn

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+namespace spn {
+
+// The command line of the game, parsed. Defaults are the plain windowed game.
+struct AppOptions {
+    bool headless = false;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::string> scene;                   // a name of the build list
+    std::optional<std::filesystem::path> sceneFile;     // a scene file outside the build list
+    std::optional<int64_t> frames;                      // stop after this many frames
+    std::optional<std::filesystem::path> screenshot;    // a PNG of the last frame, when the run ends
+    std::optional<std::string> dataDir;
+    glm::ivec2 window{1280, 720};
+    bool fullscreen = false;
+    bool mobile = false;
+    std::optional<uint32_t> seed;
+    // Seconds each frame stands for. Headless runs always use a fixed one (1/60 unless given);
+    // a window uses real time unless one is given.
+    std::optional<float> frameTime;
+    bool help = false;
+};
+
+inline constexpr float kDefaultHeadlessFrameTime = 1.0f / 60.0f;
+
+struct AppOptionsResult {
+    AppOptions options;
+    std::string error;  // empty when the command line is good
+
+    bool ok() const { return error.empty(); }
+};
+
+// The arguments after the program name. Flags take their value as the next argument or
+// after '=' (--frames 10, --frames=10).
+AppOptionsResult ParseAppOptions(std::span<const std::string_view> args);
+
+// The flags, for --help.
+std::string AppUsage();
+
+}  // namespace spn

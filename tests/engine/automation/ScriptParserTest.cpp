@@ -1,0 +1,139 @@
+#include "engine/automation/ScriptParser.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/automation/ScriptTokens.hpp"
+#include "support/TempFolder.hpp"
+
+namespace spn {
+namespace {
+
+struct BadLine {
+    const char* line;
+    const char* message;  // the reason after "<script>:<line>: "
+};
+
+// Every mistake a script can hold, one per line; the parser reports each with its line.
+const BadLine kBadLines[] = {
+    {"tapp Canvas/Play", "unknown command \"tapp\""},
+    {"\"tap\" Canvas/Play", "unknown command \"tap\""},
+    {"wait-scene", "wait-scene takes NAME [timeout]"},
+    {"wait-scene Main Menu 5", "wait-scene takes NAME [timeout]; put words with spaces in double quotes"},
+    {"wait-scene Main_Menu soon", "wait-scene: the timeout must be a number, got \"soon\""},
+    {"wait-object Canvas 0", "wait-object: the timeout must be more than 0 seconds, got 0"},
+    {"wait-log \"unclosed", "a quoted text is not closed; end it with \""},
+    {"wait-log \"a\"b", "a quoted text must be followed by a space or the end of the line"},
+    {"wait -1", "wait: the seconds cannot be negative, got -1"},
+    {"wait nan", "wait: the seconds must be a number, got \"nan\""},
+    {"frames 0", "frames: the frame count must be at least 1, got 0"},
+    {"frames 2.5", "frames: the frame count must be a whole number, got \"2.5\""},
+    {"tap", "tap takes PATH"},
+    {"tap \"\"", "tap: the object path is empty"},
+    {"tap-at 10", "tap-at takes X Y"},
+    {"tap-at ten 10", "tap-at: X must be a number, got \"ten\""},
+    {"drag Tool Slot", "drag takes PATH|X Y to PATH|X Y [seconds]"},
+    {"drag Tool onto Slot", "drag: expected \"to\" after the start of the drag"},
+    {"drag 1 2 to Slot 0.5 9", "drag: unexpected \"9\" after the drag"},
+    {"drag 1 2 to 3 4 0.5 9", "drag takes PATH|X Y to PATH|X Y [seconds]; put words with spaces in double quotes"},
+    {"drag Tool \"to\" Slot", "drag: expected \"to\" after the start of the drag"},
+    {"hold Lever", "hold takes PATH|X Y SECONDS"},
+    {"hold Lever Handle 2", "hold: expected one target (a path or X Y) before SECONDS"},
+    {"key hyper press", "key: no key named \"hyper\" (try a, 5, space, escape, left shift, f1...)"},
+    {"key a tap", "key: expected down, up or press, got \"tap\""},
+    {"axis Horizontal", "axis takes NAME VALUE"},
+    {"axis Horizontal left", "axis: the value must be a number, got \"left\""},
+    {"button Jump pressed", "button: expected down or up, got \"pressed\""},
+    {"type \"caf\xc3\xa9\"", "type: only printable ASCII characters have keys (letters, digits, punctuation, space)"},
+    {"expect-setting reward lots", "expect-setting: the value must be a whole number, got \"lots\""},
+    {"set-setting reward 1e3", "set-setting: the value must be a whole number, got \"1e3\""},
+    {"expect-active Canvas yes", "expect-active: expected true or false, got \"yes\""},
+    {"expect-text Canvas/Label", "expect-text takes PATH TEXT"},
+    {"expect-log", "expect-log takes TEXT"},
+    {"screenshot", "screenshot takes FILE"},
+    {"load-scene", "load-scene takes NAME"},
+    {"quit now", "quit takes no arguments"},
+};
+
+TEST(ScriptParserTest, ReportsEveryBadLineWithItsNumber) {
+    // Good lines, blank lines and comments in between must not shift the numbers.
+    std::string text = "# a test script\n\n";
+    std::vector<int> lines;
+    int line = 3;
+    for (const BadLine& bad : kBadLines) {
+        text += bad.line;
+        text += "\n   # comment\nframes 1\n";
+        lines.push_back(line);
+        line += 3;
+    }
+    const ParsedScript parsed = ParseScript(text, "bad.script");
+    ASSERT_EQ(parsed.errors.size(), std::size(kBadLines));
+    for (size_t i = 0; i < parsed.errors.size(); ++i) {
+        SCOPED_TRACE(kBadLines[i].line);
+        EXPECT_EQ(parsed.errors[i].line, lines[i]);
+        EXPECT_EQ(parsed.errors[i].message, "bad.script:" + std::to_string(lines[i]) + ": " + kBadLines[i].message);
+    }
+    EXPECT_EQ(parsed.script.commands.size(), std::size(kBadLines));  // the "frames 1" lines
+    EXPECT_FALSE(parsed.ok());
+}
+
+TEST(ScriptParserTest, ReadsArgumentsDefaultsAndQuotedWords) {
+    const ParsedScript parsed = ParseScript(
+        "wait-scene \"Character Selection\"   # the avatar screen\n"
+        "wait-object Canvas/Panel 2.5\n"
+        "wait-log \"Level Completed = 1\"\n"
+        "drag Tools/Spanner to 640 360\n"
+        "drag 10 20 to \"Car/Wheel 1\" 1.5\n"
+        "hold 100 200 0.75\n"
+        "hold Machine/Press 2\n"
+        "key \"left shift\" down\n"
+        "expect-text Canvas/Label \"\"\n"
+        "tap \"to\"\r\n"
+        "expect-log \"say \\\"hi\\\" #1\"\n",
+        "good.script");
+    ASSERT_TRUE(parsed.ok()) << parsed.errors.front().message;
+    const auto& c = parsed.script.commands;
+    ASSERT_EQ(c.size(), 11u);
+
+    const auto& scene = std::get<script::WaitScene>(c[0].action);
+    EXPECT_EQ(scene.name, "Character Selection");
+    EXPECT_EQ(scene.timeout, script::kDefaultTimeout);
+    EXPECT_EQ(std::get<script::WaitObject>(c[1].action).timeout, 2.5f);
+    EXPECT_EQ(std::get<script::WaitLog>(c[2].action).text, "Level Completed = 1");
+
+    const auto& toPoint = std::get<script::Drag>(c[3].action);
+    EXPECT_EQ(toPoint.from.path, "Tools/Spanner");
+    EXPECT_FALSE(toPoint.to.path);
+    EXPECT_EQ(toPoint.to.point, glm::vec2(640, 360));
+    EXPECT_EQ(toPoint.seconds, script::kDefaultDragSeconds);
+    const auto& toPath = std::get<script::Drag>(c[4].action);
+    EXPECT_EQ(toPath.from.point, glm::vec2(10, 20));
+    EXPECT_EQ(toPath.to.path, "Car/Wheel 1");
+    EXPECT_EQ(toPath.seconds, 1.5f);
+
+    const auto& holdPoint = std::get<script::Hold>(c[5].action);
+    EXPECT_FALSE(holdPoint.target.path);
+    EXPECT_EQ(holdPoint.target.point, glm::vec2(100, 200));
+    EXPECT_EQ(holdPoint.seconds, 0.75f);
+    EXPECT_EQ(std::get<script::Hold>(c[6].action).target.path, "Machine/Press");
+
+    EXPECT_EQ(std::get<script::Key>(c[7].action).key, KeyCode::LeftShift);
+    EXPECT_EQ(std::get<script::ExpectText>(c[8].action).text, "");
+    EXPECT_EQ(std::get<script::Tap>(c[9].action).target.path, "to");
+    EXPECT_EQ(std::get<script::ExpectLog>(c[10].action).text, "say \"hi\" #1");
+    EXPECT_EQ(c[10].line, 11);
+    EXPECT_EQ(c[10].name, "expect-log");
+}
+
+TEST(ScriptParserTest, AMissingFileIsOneError) {
+    test::TempFolder temp;
+    const ParsedScript parsed = LoadScriptFile(temp.path / "nowhere.script");
+    ASSERT_EQ(parsed.errors.size(), 1u);
+    EXPECT_EQ(parsed.errors[0].line, 0);
+    EXPECT_NE(parsed.errors[0].message.find("nowhere.script: cannot read the script file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace spn

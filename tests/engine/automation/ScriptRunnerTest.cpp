@@ -1,0 +1,271 @@
+#include "engine/automation/ScriptRunner.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/automation/ScriptParser.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/store/SettingsStore.hpp"
+
+namespace spn {
+namespace {
+
+constexpr float kFrame = 0.02f;
+
+// What the game saw of the pointer, keys and controls in one frame.
+struct Seen {
+    bool mouseDown = false, mouseHeld = false, mouseUp = false;
+    glm::vec2 mouse{0.0f};
+    int touches = 0;
+    TouchPhase phase = TouchPhase::Canceled;
+    glm::vec2 touch{0.0f};
+    bool keyDown = false, keyHeld = false, keyUp = false, shift = false;
+    float axis = 0.0f;
+    bool button = false;
+    std::string typed;  // keys that went down this frame, as characters
+};
+
+class InputProbe final : public Component {
+public:
+    std::vector<Seen> frames;
+    KeyCode key = KeyCode::Space;
+
+    void Update() override {
+        const Input& in = world().input();
+        Seen s;
+        s.mouseDown = in.GetMouseButtonDown(0);
+        s.mouseHeld = in.GetMouseButton(0);
+        s.mouseUp = in.GetMouseButtonUp(0);
+        s.mouse = glm::vec2(in.MousePosition());
+        s.touches = in.TouchCount();
+        if (s.touches > 0) {
+            s.phase = in.GetTouch(0).phase;
+            s.touch = in.GetTouch(0).position;
+        }
+        s.keyDown = in.GetKeyDown(key);
+        s.keyHeld = in.GetKey(key);
+        s.keyUp = in.GetKeyUp(key);
+        s.shift = in.GetKey(KeyCode::LeftShift);
+        s.axis = in.GetAxisRaw("Horizontal");
+        s.button = in.GetButton("Fire");
+        for (int c = 32; c < 127; ++c)
+            if (in.GetKeyDown(static_cast<KeyCode>(c))) s.typed.push_back(static_cast<char>(c));
+        frames.push_back(s);
+    }
+};
+
+// Shows an object after a number of frames, and logs a line after another.
+class Reveal final : public Component {
+public:
+    GameObject* target = nullptr;
+    int showAfter = 0;
+    int logAfter = 0;
+    int frame = 0;
+    void Update() override {
+        ++frame;
+        if (frame == showAfter && target) target->SetActive(true);
+        if (frame == logAfter) Log("Level Completed = 3");
+    }
+};
+
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override { LogToStderr(false); }
+    void TearDown() override { LogToStderr(true); }
+
+    // Runs a script to its end (or a frame cap) the way the app does: commands, then a frame.
+    ScriptStatus Play(const std::string& text, int maxFrames = 2000) {
+        ParsedScript parsed = ParseScript(text, "test.script");
+        EXPECT_TRUE(parsed.ok()) << (parsed.errors.empty() ? "" : parsed.errors.front().message);
+        runner = std::make_unique<ScriptRunner>(world, std::move(parsed.script));
+        runner->screenshot = [this](const std::filesystem::path& file) { screenshots.push_back(file.string()); };
+        for (frames = 0; frames < maxFrames; ++frames) {
+            if (runner->BeforeFrame() != ScriptStatus::Running) break;
+            world.Step(kFrame);
+        }
+        return runner->status();
+    }
+
+    InputProbe& Probe() { return world.CreateObject("Probe").AddComponent<InputProbe>(); }
+
+    World world;
+    std::unique_ptr<ScriptRunner> runner;
+    std::vector<std::string> screenshots;
+    int frames = 0;
+};
+
+TEST_F(ScriptRunnerTest, WaitsEndWhenTheirConditionHoldsAndFailWithLineAfterTheTimeout) {
+    GameObject& canvas = world.CreateObject("Canvas");
+    GameObject& panel = world.CreateObject("Panel", &canvas.transform());
+    panel.SetActive(false);
+    Reveal& reveal = world.CreateObject("Driver").AddComponent<Reveal>();
+    reveal.target = &panel;
+    reveal.showAfter = 5;
+    reveal.logAfter = 8;
+
+    // A log line is matched once: the second wait needs a second line, and times out.
+    EXPECT_EQ(Play("wait-object Canvas/Panel\nwait-log \"Completed = 3\"\nwait-log \"Completed = 3\" 0.2\n"),
+              ScriptStatus::Failed);
+    EXPECT_EQ(runner->failure(), "test.script:3: wait-log: no log line containing \"Completed = 3\" after 0.2 s");
+    EXPECT_EQ(frames, 8 + 10);  // the first waits ended on the frames that met them
+
+    EXPECT_EQ(Play("# header\n\nwait-object Canvas/Missing 0.5\n"), ScriptStatus::Failed);
+    EXPECT_EQ(runner->failure(), "test.script:3: wait-object: no object at \"Canvas/Missing\" after 0.5 s");
+    EXPECT_EQ(frames, 25);  // 0.5 s of 0.02 s frames
+
+    panel.SetActive(false);
+    EXPECT_EQ(Play("wait-object Canvas/Panel 0.1\n"), ScriptStatus::Failed);
+    EXPECT_EQ(runner->failure(), "test.script:1: wait-object: \"Canvas/Panel\" is still inactive after 0.1 s");
+}
+
+TEST_F(ScriptRunnerTest, WaitAndFramesCountTheClockAndTheFrames) {
+    EXPECT_EQ(Play("wait 1\nframes 3\n"), ScriptStatus::Finished);
+    EXPECT_EQ(frames, 53);
+    // The script's clock is unscaled: a paused game still moves on and still times out.
+    world.time.timeScale = 0.0f;
+    EXPECT_EQ(Play("wait 0.1\nwait-object Nowhere 0.1\n"), ScriptStatus::Failed);
+    EXPECT_EQ(frames, 10);
+}
+
+TEST_F(ScriptRunnerTest, TapDragAndHoldPressTheMouseOnTheDesktop) {
+    InputProbe& probe = Probe();
+    ASSERT_EQ(Play("tap-at 100 50\n"), ScriptStatus::Finished);
+    ASSERT_EQ(probe.frames.size(), 2u);
+    EXPECT_TRUE(probe.frames[0].mouseDown);
+    EXPECT_EQ(probe.frames[0].mouse, glm::vec2(100, 50));
+    EXPECT_TRUE(probe.frames[1].mouseUp);
+    EXPECT_EQ(probe.frames[0].touches, 0);
+
+    probe.frames.clear();
+    ASSERT_EQ(Play("drag 0 0 to 100 200 0.1\n"), ScriptStatus::Finished);
+    ASSERT_EQ(probe.frames.size(), 7u);  // press, five moves over 0.1 s (the last at the end), release
+    EXPECT_TRUE(probe.frames[0].mouseDown);
+    EXPECT_EQ(probe.frames[0].mouse, glm::vec2(0, 0));
+    EXPECT_NEAR(probe.frames[3].mouse.y, 120.0f, 0.01f);  // three fifths of the way
+    EXPECT_TRUE(probe.frames[5].mouseHeld);
+    EXPECT_EQ(probe.frames[5].mouse, glm::vec2(100, 200));
+    EXPECT_TRUE(probe.frames[6].mouseUp);
+    EXPECT_EQ(probe.frames[6].mouse, glm::vec2(100, 200));
+
+    probe.frames.clear();
+    ASSERT_EQ(Play("hold 5 5 0.2\n"), ScriptStatus::Finished);
+    int held = 0;
+    for (const Seen& s : probe.frames) held += s.mouseHeld ? 1 : 0;
+    EXPECT_EQ(held, 10);  // 0.2 s of frames
+    EXPECT_TRUE(probe.frames.back().mouseUp);
+}
+
+TEST_F(ScriptRunnerTest, OnAPhoneThePointerIsAFinger) {
+    world.recordingPlatform().mobile = true;
+    InputProbe& probe = Probe();
+    ASSERT_EQ(Play("tap-at 30 40\ndrag 0 0 to 10 0 0.02\n"), ScriptStatus::Finished);
+    std::vector<TouchPhase> phases;
+    for (const Seen& s : probe.frames) {
+        EXPECT_FALSE(s.mouseHeld || s.mouseUp);
+        if (s.touches > 0) phases.push_back(s.phase);
+    }
+    EXPECT_EQ(probe.frames[0].touch, glm::vec2(30, 40));
+    const std::vector<TouchPhase> expected{TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began,
+                                           TouchPhase::Moved, TouchPhase::Ended};
+    EXPECT_EQ(phases, expected);
+}
+
+TEST_F(ScriptRunnerTest, PointerTargetsMustBeLiveVisibleObjects) {
+    world.CreateObject("Hidden").SetActive(false);
+    world.CreateObject("Crate");
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"tap Canvas/Play", "test.script:1: tap: no object at \"Canvas/Play\""},
+        {"hold Hidden 1", "test.script:1: hold: \"Hidden\" is inactive, so nothing of it can be touched"},
+        {"drag 1 1 to Crate",
+         "test.script:1: drag: \"Crate\": it has no screen position: it is not a UI element and no main camera sees it"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Play(c.script), ScriptStatus::Failed);
+        EXPECT_EQ(runner->failure(), c.failure);
+        EXPECT_EQ(frames, 0);
+    }
+}
+
+TEST_F(ScriptRunnerTest, KeysAxesButtonsAndTyping) {
+    InputProbe& probe = Probe();
+    ASSERT_EQ(Play("key space press\nkey space down\nframes 2\nkey space up\n"), ScriptStatus::Finished);
+    std::vector<std::string> seen;
+    for (const Seen& s : probe.frames) seen.push_back(std::string(s.keyDown ? "D" : "") + (s.keyHeld ? "H" : "") +
+                                                      (s.keyUp ? "U" : ""));
+    EXPECT_EQ(seen, (std::vector<std::string>{"DH", "U", "DH", "H", "H", "U"}));
+
+    probe.frames.clear();
+    ASSERT_EQ(Play("axis Horizontal -0.5\nbutton Fire down\nbutton Fire up\naxis Horizontal 0\n"),
+              ScriptStatus::Finished);
+    ASSERT_EQ(probe.frames.size(), 4u);
+    EXPECT_EQ(probe.frames[0].axis, -0.5f);
+    EXPECT_TRUE(probe.frames[1].button);
+    EXPECT_FALSE(probe.frames[2].button);
+    EXPECT_EQ(probe.frames[3].axis, 0.0f);
+
+    probe.frames.clear();
+    ASSERT_EQ(Play("type \"Hi 5!\"\n"), ScriptStatus::Finished);
+    std::string typed;
+    bool shiftWithH = false;
+    for (const Seen& s : probe.frames) {
+        typed += s.typed;
+        if (s.typed == "h") shiftWithH = s.shift;
+    }
+    EXPECT_EQ(typed, "hi 5!");
+    EXPECT_TRUE(shiftWithH);
+    EXPECT_FALSE(probe.frames.back().shift);
+    EXPECT_EQ(probe.frames.size(), 10u);
+}
+
+TEST_F(ScriptRunnerTest, SettingsActiveFlagsTextsAndLogChecks) {
+    GameObject& menu = world.CreateObject("Menu");
+    world.CreateObject("Play", &menu.transform());
+    world.prefs().SetInt("reward", 500);
+    Log("Unlocked");
+
+    EXPECT_EQ(Play("expect-setting reward 500\nset-setting Activity 2\nexpect-setting Activity 2\n"
+                   "expect-active Menu/Play true\nscreenshot shot.png\nquit\nexpect-setting reward 1\n"),
+              ScriptStatus::Finished);
+    EXPECT_EQ(world.prefs().GetInt("Activity"), 2);
+    EXPECT_EQ(screenshots, std::vector<std::string>{"shot.png"});
+    EXPECT_EQ(frames, 0);
+
+    menu.SetActive(false);
+    struct Case {
+        const char* script;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"expect-setting reward 1000", "test.script:1: expect-setting: setting \"reward\" is 500, expected 1000"},
+        {"expect-active Menu/Play true",
+         "test.script:1: expect-active: \"Menu/Play\" is inactive because a parent is inactive, expected active"},
+        {"expect-active Menu false\nexpect-active Menu true",
+         "test.script:2: expect-active: \"Menu\" is inactive, expected active"},
+        {"expect-active Menu/Quit false", "test.script:1: expect-active: no object at \"Menu/Quit\""},
+        {"expect-text Menu/Play \"Play\"", "test.script:1: expect-text: \"Menu/Play\": it has no UI Text component"},
+        // Only lines logged while the script runs count.
+        {"expect-log Unlocked", "test.script:1: expect-log: no log line containing \"Unlocked\""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Play(c.script), ScriptStatus::Failed);
+        EXPECT_EQ(runner->failure(), c.failure);
+    }
+}
+
+TEST_F(ScriptRunnerTest, AFailureIsLoggedAsAnError) {
+    LogCapture log;
+    EXPECT_EQ(Play("frames 2\nexpect-setting missing 7\n"), ScriptStatus::Failed);
+    EXPECT_TRUE(log.Contains("error: test.script:2: expect-setting: setting \"missing\" is 0, expected 7"));
+    EXPECT_EQ(runner->line(), 2);
+}
+
+}  // namespace
+}  // namespace spn
