@@ -4,7 +4,8 @@
 namespace spn {
 
 // Base of the data a scene refers to by path (meshes, materials, clips, controllers...).
-// Assets are shared and immutable once loaded, except where a type says otherwise.
+// Assets are shared and immutable once loaded, except where a type says otherwise; they
+// may be loaded on a background thread, so a loader touches no world.
 class Asset {
 public:
     virtual ~Asset() = default;
