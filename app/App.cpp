@@ -7,6 +7,7 @@
 
 #include "app/FrameHost.hpp"
 #include "app/StartScene.hpp"
+#include "engine/assets/AssetCache.hpp"
 #include "engine/automation/ScriptParser.hpp"
 #include "engine/automation/ScriptRunner.hpp"
 #include "engine/core/World.hpp"
@@ -111,6 +112,7 @@ int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder) 
     {
         World world;
         world.SetPrefs(data.settings.get());
+        world.Get<AssetCache>().SetRoot(assetFolder);
         if (host->Open(world)) {
             // Made before the first scene loads, so a script can wait for what that load logs.
             std::unique_ptr<ScriptRunner> runner;

@@ -9,7 +9,13 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventHandlers.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace spn {
 namespace {
@@ -70,6 +76,12 @@ public:
         if (frame == showAfter && target) target->SetActive(true);
         if (frame == logAfter) Log("Level Completed = 3");
     }
+};
+
+class ClickProbe final : public Component, public IPointerClickHandler {
+public:
+    int clicks = 0;
+    void OnPointerClick(PointerEventData&) override { ++clicks; }
 };
 
 class ScriptRunnerTest : public ::testing::Test {
@@ -184,14 +196,59 @@ TEST_F(ScriptRunnerTest, PointerTargetsMustBeLiveVisibleObjects) {
     const Case cases[] = {
         {"tap Canvas/Play", "test.script:1: tap: no object at \"Canvas/Play\""},
         {"hold Hidden 1", "test.script:1: hold: \"Hidden\" is inactive, so nothing of it can be touched"},
-        {"drag 1 1 to Crate",
-         "test.script:1: drag: \"Crate\": it has no screen position: it is not a UI element and no main camera sees it"},
+        {"drag 1 1 to Crate", "test.script:1: drag: \"Crate\": it is not a UI element and there is no main camera"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Play(c.script), ScriptStatus::Failed);
         EXPECT_EQ(runner->failure(), c.failure);
         EXPECT_EQ(frames, 0);
     }
+}
+
+// A button-sized image on a screen canvas, 200 x 80 at (640, 260) on the default 1280 x 720 screen.
+GameObject& AddButton(World& world, const char* name, glm::vec2 position) {
+    GameObject* canvas = world.FindByPath("Canvas");
+    if (canvas == nullptr) {
+        canvas = &world.CreateObject("Canvas");
+        canvas->AddComponent<RectTransform>();
+        canvas->AddComponent<Canvas>();
+    }
+    GameObject& button = world.CreateObject(name, &canvas->transform());
+    RectTransform& rect = button.AddComponent<RectTransform>();
+    rect.sizeDelta = {200.0f, 80.0f};
+    rect.SetAnchoredPosition(position);
+    button.AddComponent<Image>();
+    button.AddComponent<ClickProbe>();
+    return button;
+}
+
+TEST_F(ScriptRunnerTest, TapFindsUiElementsAndSceneObjectsOnTheScreen) {
+    ClickProbe& play = *AddButton(world, "Play", {0.0f, -100.0f}).GetComponent<ClickProbe>();
+    ClickProbe& quit = *AddButton(world, "Quit", {0.0f, 100.0f}).GetComponent<ClickProbe>();
+    EXPECT_EQ(Play("tap Canvas/Play\n"), ScriptStatus::Finished);
+    EXPECT_EQ(play.clicks, 1);
+    EXPECT_EQ(quit.clicks, 0);
+    world.recordingPlatform().mobile = true;  // the same with a finger
+    EXPECT_EQ(Play("tap Canvas/Quit\ntap-at 640 260\n"), ScriptStatus::Finished);
+    EXPECT_EQ(quit.clicks, 1);
+    EXPECT_EQ(play.clicks, 2);
+    world.recordingPlatform().mobile = false;
+
+    // Scene objects are projected through the main camera, which looks down +Z.
+    GameObject& eye = world.CreateObject("Main Camera");
+    eye.tag = "MainCamera";
+    eye.AddComponent<Camera>();
+    world.CreateObject("Wheel").transform().SetPosition({0.0f, 0.0f, 10.0f});
+    world.CreateObject("Behind").transform().SetPosition({0.0f, 0.0f, -10.0f});
+    world.CreateObject("Aside").transform().SetPosition({100.0f, 0.0f, 10.0f});
+    InputProbe& probe = Probe();
+    EXPECT_EQ(Play("tap Wheel\n"), ScriptStatus::Finished);
+    EXPECT_NEAR(probe.frames.front().mouse.x, 640.0f, 0.01f);
+    EXPECT_NEAR(probe.frames.front().mouse.y, 360.0f, 0.01f);
+    EXPECT_EQ(Play("tap Behind\n"), ScriptStatus::Failed);
+    EXPECT_EQ(runner->failure(), "test.script:1: tap: \"Behind\": it is behind the main camera");
+    EXPECT_EQ(Play("tap Aside\n"), ScriptStatus::Failed);
+    EXPECT_NE(runner->failure().find("\"Aside\": it is off the screen, at ("), std::string::npos) << runner->failure();
 }
 
 TEST_F(ScriptRunnerTest, KeysAxesButtonsAndTyping) {
@@ -230,9 +287,16 @@ TEST_F(ScriptRunnerTest, SettingsActiveFlagsTextsAndLogChecks) {
     world.CreateObject("Play", &menu.transform());
     world.prefs().SetInt("reward", 500);
     Log("Unlocked");
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    world.CreateObject("Score", &canvas.transform()).AddComponent<Text>().text = "500";
+    GameObject& next = world.CreateObject("Next", &canvas.transform());
+    next.AddComponent<Image>();
+    world.CreateObject("Label", &next.transform()).AddComponent<Text>().text = "Next Level";
 
     EXPECT_EQ(Play("expect-setting reward 500\nset-setting Activity 2\nexpect-setting Activity 2\n"
-                   "expect-active Menu/Play true\nscreenshot shot.png\nquit\nexpect-setting reward 1\n"),
+                   "expect-active Menu/Play true\nexpect-text Canvas/Score 500\nexpect-text Canvas/Next \"Next Level\"\n"
+                   "screenshot shot.png\nquit\nexpect-setting reward 1\n"),
               ScriptStatus::Finished);
     EXPECT_EQ(world.prefs().GetInt("Activity"), 2);
     EXPECT_EQ(screenshots, std::vector<std::string>{"shot.png"});
@@ -251,6 +315,9 @@ TEST_F(ScriptRunnerTest, SettingsActiveFlagsTextsAndLogChecks) {
          "test.script:2: expect-active: \"Menu\" is inactive, expected active"},
         {"expect-active Menu/Quit false", "test.script:1: expect-active: no object at \"Menu/Quit\""},
         {"expect-text Menu/Play \"Play\"", "test.script:1: expect-text: \"Menu/Play\": it has no UI Text component"},
+        {"expect-text Canvas/Score 50", "test.script:1: expect-text: \"Canvas/Score\" shows \"500\", expected \"50\""},
+        {"expect-text Canvas \"\"",
+         "test.script:1: expect-text: \"Canvas\": it has no Text of its own and 2 below it; name the one to check"},
         // Only lines logged while the script runs count.
         {"expect-log Unlocked", "test.script:1: expect-log: no log line containing \"Unlocked\""},
     };
