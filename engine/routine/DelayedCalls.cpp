@@ -1,0 +1,130 @@
+// Delayed calls of a component's registered operations by name (Invoke, InvokeRepeating),
+// queued on the scheduler's game-time heap beside the routines.
+#include <algorithm>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/log/Log.hpp"
+#include "engine/routine/DelayedCallTarget.hpp"
+#include "engine/routine/RoutineScheduler.hpp"
+
+namespace spn {
+
+void RoutineScheduler::LinkCall(Component& owner, uint32_t slot) {
+    OwnerLists& lists = owners_[&owner];
+    CallRecord& c = calls_[slot];
+    c.owner = &owner;
+    c.prev = kNone;
+    c.next = lists.calls;
+    if (lists.calls != kNone) calls_[lists.calls].prev = slot;
+    lists.calls = slot;
+}
+
+void RoutineScheduler::UnlinkCall(uint32_t slot) {
+    CallRecord& c = calls_[slot];
+    if (c.owner == nullptr) return;
+    auto it = owners_.find(c.owner);
+    if (it != owners_.end()) {
+        if (c.prev != kNone)
+            calls_[c.prev].next = c.next;
+        else
+            it->second.calls = c.next;
+        if (c.next != kNone) calls_[c.next].prev = c.prev;
+    }
+    const Component* owner = c.owner;
+    c.owner = nullptr;
+    c.prev = c.next = kNone;
+    DropOwnerIfEmpty(owner);
+}
+
+std::vector<RoutineScheduler::SlotRef> RoutineScheduler::CallsOf(const Component& owner) const {
+    std::vector<SlotRef> slots;
+    auto it = owners_.find(&owner);
+    if (it == owners_.end()) return slots;
+    for (uint32_t s = it->second.calls; s != kNone; s = calls_[s].next)
+        slots.push_back(SlotRef{s, calls_[s].generation});
+    return slots;
+}
+
+void RoutineScheduler::FreeCall(uint32_t slot) {
+    UnlinkCall(slot);
+    CallRecord& c = calls_[slot];
+    const uint32_t generation = c.generation + 1;
+    c = CallRecord{};
+    c.generation = generation;
+    freeCalls_.push_back(slot);
+    --liveCalls_;
+    ++staleGame_;  // each live call has exactly one entry queued
+    CompactIfStale(gameQueue_, staleGame_);
+}
+
+void RoutineScheduler::Invoke(Component& owner, std::string_view operation, float delaySeconds, float repeatSeconds) {
+    const OperationInfo* op = detail::FindDelayedCall(owner, operation);
+    if (op == nullptr) return;  // logged
+    uint32_t slot;
+    if (!freeCalls_.empty()) {
+        slot = freeCalls_.back();
+        freeCalls_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(calls_.size());
+        calls_.emplace_back();
+    }
+    CallRecord& c = calls_[slot];
+    c.live = true;
+    c.operation = op;
+    c.name.assign(operation);
+    c.repeat = repeatSeconds;
+    LinkCall(owner, slot);
+    ++liveCalls_;
+    TimedEntry entry;
+    entry.due = GameNow() + static_cast<double>(std::max(0.0f, delaySeconds));
+    entry.frame = Frame();
+    entry.slot = slot;
+    entry.generation = c.generation;
+    entry.isCall = true;
+    gameQueue_.Push(entry);
+}
+
+void RoutineScheduler::FireCall(const TimedEntry& entry, int64_t frame) {
+    CallRecord& c = calls_[entry.slot];
+    Component* owner = c.owner;
+    const OperationInfo* op = c.operation;
+    std::string name;
+    if (c.repeat < 0.0) {
+        name = std::move(c.name);
+        FreeCall(entry.slot);
+        // Freeing counted this entry as left behind in the heap; it has been taken out already.
+        if (staleGame_ > 0) --staleGame_;
+    } else {
+        name = c.name;
+        // Queue the next call before this one runs, so the call can cancel it. A positive
+        // period catches up within the frame after a long frame, as fixed steps do.
+        TimedEntry next = entry;
+        next.due = entry.due + c.repeat;
+        if (c.repeat <= 0.0) next.frame = frame;
+        gameQueue_.Push(next);
+    }
+    detail::RunDelayedCall(*op, *owner, name);
+}
+
+void RoutineScheduler::CancelInvoke(const Component& owner) {
+    for (const SlotRef ref : CallsOf(owner))
+        if (calls_[ref.slot].live && calls_[ref.slot].generation == ref.generation) FreeCall(ref.slot);
+}
+
+void RoutineScheduler::CancelInvoke(const Component& owner, std::string_view operation) {
+    for (const SlotRef ref : CallsOf(owner)) {
+        const CallRecord& c = calls_[ref.slot];
+        if (c.live && c.generation == ref.generation && c.name == operation) FreeCall(ref.slot);
+    }
+}
+
+bool RoutineScheduler::IsInvoking(const Component& owner, std::string_view operation) const {
+    auto it = owners_.find(&owner);
+    if (it == owners_.end()) return false;
+    for (uint32_t s = it->second.calls; s != kNone; s = calls_[s].next)
+        if (calls_[s].name == operation) return true;
+    return false;
+}
+
+}  // namespace spn

@@ -1,0 +1,153 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/WorldSystem.hpp"
+#include "engine/routine/Routine.hpp"
+#include "engine/routine/RoutineWaits.hpp"
+#include "engine/routine/TimedQueue.hpp"
+
+namespace spn {
+
+class Component;
+class World;
+struct OperationInfo;
+
+// Runs the world's timed routines and delayed calls, after the frame's Update
+// (world.Get<RoutineScheduler>()). Components reach it through StartRoutine and Invoke.
+//
+// Waits on time sit in min-heaps (game time, real time), one-frame waits and condition
+// waits in lists, so a frame costs nothing for routines that are only waiting on time.
+// A routine ends when it returns, when stopped, when its component's object goes inactive
+// or when the component is destroyed. Its frame is destroyed only while it is not running:
+// a routine that stops itself runs on to its next wait and ends there.
+class RoutineScheduler final : public WorldSystem {
+public:
+    explicit RoutineScheduler(World& world);
+    ~RoutineScheduler() override;
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    FramePhase Phase() const override { return FramePhase::PostUpdate; }
+    void Run(World& world) override;
+    void OnComponentDeactivated(Component& component) override;
+    void OnComponentDestroyed(Component& component) override;
+
+    // --- routines ---
+    // Runs the routine at once up to its first wait. 0 when it could not start (an empty
+    // routine, or a component whose object is inactive: logged).
+    RoutineId Start(Component& owner, Routine routine);
+    void Stop(RoutineId id);
+    void StopAll(const Component& owner);
+    // Started and not yet ended (nor asked to stop).
+    bool IsRunning(RoutineId id) const;
+    size_t RoutineCount() const { return liveRoutines_; }
+
+    // --- delayed calls of registered operations by name, in game time ---
+    // repeatSeconds < 0: once.
+    void Invoke(Component& owner, std::string_view operation, float delaySeconds, float repeatSeconds = -1.0f);
+    void CancelInvoke(const Component& owner);
+    void CancelInvoke(const Component& owner, std::string_view operation);
+    bool IsInvoking(const Component& owner, std::string_view operation) const;
+    size_t InvokeCount() const { return liveCalls_; }
+
+    // --- for the coroutine machinery (Routine and the waits) ---
+    void SuspendForSeconds(uint32_t slot, std::coroutine_handle<> resumeAt, float seconds, bool realtime);
+    void SuspendForNextFrame(uint32_t slot, std::coroutine_handle<> resumeAt);
+    void SuspendUntil(uint32_t slot, std::coroutine_handle<> resumeAt, detail::WaitCheck check, void* state);
+    bool StopRequested(uint32_t slot) const { return routines_[slot].stopRequested; }
+    void MarkFinished(uint32_t slot) { routines_[slot].finished = true; }
+    void ReportFailure(uint32_t slot, std::exception_ptr error) const;
+
+private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    enum class Wait : uint8_t { None, Seconds, Realtime, NextFrame, Condition };
+
+    struct RoutineRecord {
+        Routine::Handle frame;             // the outermost frame, owned here
+        std::coroutine_handle<> resumeAt;  // the innermost frame, where the routine waits
+        Component* owner = nullptr;        // null once the owner is destroyed
+        uint32_t generation = 1;
+        uint32_t prev = kNone, next = kNone;  // the owner's routines
+        Wait wait = Wait::None;
+        bool live = false;
+        bool running = false;
+        bool stopRequested = false;
+        bool finished = false;
+    };
+    struct CallRecord {
+        Component* owner = nullptr;
+        const OperationInfo* operation = nullptr;
+        std::string name;
+        double repeat = -1.0;
+        uint32_t generation = 1;
+        uint32_t prev = kNone, next = kNone;  // the owner's calls
+        bool live = false;
+    };
+    struct OwnerLists {
+        uint32_t routines = kNone;
+        uint32_t calls = kNone;
+    };
+    struct FrameEntry {
+        uint32_t slot;
+        uint32_t generation;
+        int64_t frame;
+    };
+    struct ConditionEntry {
+        uint32_t slot;
+        uint32_t generation;
+        int64_t frame;
+        detail::WaitCheck check;
+        void* state;
+    };
+
+    double GameNow() const;
+    int64_t Frame() const;
+    static RoutineId MakeId(uint32_t slot, uint32_t generation);
+    bool IsWaiting(uint32_t slot, uint32_t generation, Wait wait) const;
+    void Resume(uint32_t slot);
+    void RequestStop(uint32_t slot);
+    void FreeRoutine(uint32_t slot);
+    void FreeCall(uint32_t slot);
+    void LinkRoutine(Component& owner, uint32_t slot);
+    void UnlinkRoutine(uint32_t slot);
+    void LinkCall(Component& owner, uint32_t slot);
+    void UnlinkCall(uint32_t slot);
+    void DropOwnerIfEmpty(const Component* owner);
+    struct SlotRef {
+        uint32_t slot;
+        uint32_t generation;
+    };
+    // Snapshots: ending one may run code that starts or ends others.
+    std::vector<SlotRef> RoutinesOf(const Component& owner) const;
+    std::vector<SlotRef> CallsOf(const Component& owner) const;
+    void ResumeDue(TimedQueue& queue, double now, int64_t frame, size_t& stale);
+    void FireCall(const TimedEntry& entry, int64_t frame);
+    void ResumeNextFrame(int64_t frame);
+    void ResumeConditions(int64_t frame);
+    void CompactIfStale(TimedQueue& queue, size_t& stale);
+    std::string Describe(const Component* owner) const;
+
+    World& world_;
+    std::vector<RoutineRecord> routines_;
+    std::vector<uint32_t> freeRoutines_;
+    std::vector<CallRecord> calls_;
+    std::vector<uint32_t> freeCalls_;
+    std::unordered_map<const Component*, OwnerLists> owners_;
+    TimedQueue gameQueue_;  // routines waiting on game time, and delayed calls
+    TimedQueue realQueue_;  // routines waiting on real time
+    size_t staleGame_ = 0;
+    size_t staleReal_ = 0;
+    std::vector<FrameEntry> nextFrame_, nextFrameScratch_;
+    std::vector<ConditionEntry> conditions_, conditionsScratch_;
+    std::vector<TimedEntry> deferred_;
+    size_t liveRoutines_ = 0;
+    size_t liveCalls_ = 0;
+};
+
+}  // namespace spn
