@@ -6,8 +6,8 @@
 
 namespace spn::gl {
 
-Image ReadBackBuffer(int width, int height) {
-    Image image;
+Pixels ReadBackBuffer(int width, int height) {
+    Pixels image;
     if (width <= 0 || height <= 0) return image;
     image.width = width;
     image.height = height;

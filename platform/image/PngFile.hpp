@@ -5,8 +5,9 @@
 
 namespace spn {
 
-// Pixels of an image, rows from the top down, `channels` bytes per pixel.
-struct Image {
+// The pixels of a picture, `channels` bytes each; rows from the top down, as image files keep
+// them, unless the maker says otherwise.
+struct Pixels {
     int width = 0;
     int height = 0;
     int channels = 3;
@@ -14,6 +15,6 @@ struct Image {
 };
 
 // Writes a PNG; creates missing parent folders. Logs and returns false on failure.
-bool WritePng(const std::filesystem::path& path, const Image& image);
+bool WritePng(const std::filesystem::path& path, const Pixels& image);
 
 }  // namespace spn

@@ -18,7 +18,7 @@ constexpr int kSweepEveryFrames = 120;
 GlRenderer::GlRenderer() = default;
 GlRenderer::~GlRenderer() = default;
 
-bool GlRenderer::IsValid() const { return meshes_.IsValid(); }
+bool GlRenderer::IsValid() const { return meshes_.IsValid() && ui_.IsValid(); }
 
 void GlRenderer::Render(World& world, glm::ivec2 framebufferSize) {
     stats_ = RenderStats{};
@@ -67,6 +67,7 @@ void GlRenderer::Render(World& world, glm::ivec2 framebufferSize) {
         glDisable(GL_SCISSOR_TEST);
     }
     glViewport(0, 0, size.x, size.y);
+    ui_.Draw(world, size, gpu_, stats_);
 
     if (++frame_ % kSweepEveryFrames == 0) gpu_.Sweep();
 }

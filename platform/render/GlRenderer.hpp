@@ -8,6 +8,7 @@
 #include "platform/render/OutlinePass.hpp"
 #include "platform/render/ParticlePass.hpp"
 #include "platform/render/RenderStats.hpp"
+#include "platform/render/UiPass.hpp"
 
 namespace spn {
 
@@ -30,12 +31,14 @@ public:
 
     const RenderStats& stats() const { return stats_; }
     GpuResources& gpu() { return gpu_; }
+    const TextCache& textCache() const { return ui_.textCache(); }
 
 private:
     GpuResources gpu_;
     MeshPass meshes_;
     ParticlePass particles_;
     OutlinePass outlines_;
+    UiPass ui_;
     RenderStats stats_;
     int64_t frame_ = 0;
 };

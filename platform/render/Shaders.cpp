@@ -146,13 +146,8 @@ const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uAlphaOnly;
 out vec4 fragColor;
-void main() {
-    vec4 t = texture(uTexture, vUv);
-    if (uAlphaOnly != 0) t = vec4(1.0, 1.0, 1.0, t.a);
-    fragColor = vColor * t;
-}
+void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
 }  // namespace spn::shaders

@@ -19,8 +19,8 @@ extern const char* const kFlatFragment;
 extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 
-// Screen-space UI quads in pixels: position, uv, colour per vertex; the texture's alpha may
-// be all that is used (text).
+// Screen-space UI triangles in pixels: position, uv, colour per vertex. Text pictures are
+// white with coverage in alpha, so the vertex colour gives them their colour.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

@@ -39,10 +39,6 @@ float SdlPlatformServices::ScreenDpi() const {
     return dpi;
 }
 
-void SdlPlatformServices::SetAudioPaused(bool paused) {
-    if (audioPaused_ == paused) return;
-    audioPaused_ = paused;
-    if (onAudioPaused) onAudioPaused(paused);
-}
+void SdlPlatformServices::SetAudioPaused(bool paused) { audioPaused_ = paused; }
 
 }  // namespace spn

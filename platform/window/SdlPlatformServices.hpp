@@ -1,14 +1,13 @@
 #pragma once
-#include <functional>
-
 #include "engine/core/PlatformServices.hpp"
 
 namespace spn {
 
 class Window;
 
-// The device services of the desktop window, backed by SDL. Audio pause is the game's
-// request; the sound backend combines it with the pause of a backgrounded window.
+// The device services of the desktop window, backed by SDL. The audio pause is the game's
+// sound switch: the audio system reads it each frame and holds the voices, and the sound
+// backend adds the pause of a backgrounded window on top.
 class SdlPlatformServices final : public PlatformServices {
 public:
     SdlPlatformServices(const Window& window, bool mobile);
@@ -22,8 +21,6 @@ public:
     bool AudioPaused() const override { return audioPaused_; }
 
     bool keepDisplayAwake() const { return keepAwake_; }
-    // Told of every change of the game's audio pause (the sound backend listens).
-    std::function<void(bool)> onAudioPaused;
 
 private:
     const Window& window_;

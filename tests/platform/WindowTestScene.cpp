@@ -1,0 +1,95 @@
+#include "tests/platform/WindowTestScene.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "platform/gl/FramebufferReadback.hpp"
+#include "platform/window/Window.hpp"
+
+namespace spn::test {
+
+Camera& AddCamera(World& world, const glm::vec3& position, const glm::vec4& background) {
+    GameObject& object = world.CreateObject("Main Camera");
+    object.tag = "MainCamera";
+    object.transform().SetPosition(position);
+    Camera& camera = object.AddComponent<Camera>();
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = background;
+    return camera;
+}
+
+MeshRenderer& AddMesh(World& world, const char* name, std::shared_ptr<Mesh> mesh, const glm::vec4& colour,
+                      const glm::vec3& position, float scale, int layer) {
+    GameObject& object = world.CreateObject(name);
+    object.SetLayer(layer);
+    object.transform().SetPosition(position);
+    object.transform().SetLocalScale(glm::vec3(scale));
+    object.AddComponent<MeshFilter>().mesh = std::move(mesh);
+    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
+    renderer.SetMaterial(Material::Create(colour));
+    return renderer;
+}
+
+void AddSun(World& world, const glm::vec3& eulerDegrees) {
+    GameObject& object = world.CreateObject("Sun");
+    object.transform().SetEulerAngles(eulerDegrees);
+    object.AddComponent<Light>().type = LightType::Directional;
+}
+
+std::unique_ptr<WindowHost> OpenTestWindow(World& world) {
+    WindowOptions options;
+    options.title = "Spannerfield test";
+    options.vsync = false;
+    auto host = std::make_unique<WindowHost>(options, 0.02f);
+    if (!host->Open(world)) return nullptr;
+    return host;
+}
+
+Pixels DrawAndRead(WindowHost& host, World& world) {
+    host.Draw(world);
+    const glm::ivec2 size = host.window()->DrawableSize();
+    Pixels picture = gl::ReadBackBuffer(size.x, size.y);
+    // SPN_TEST_PICTURES=<folder> keeps every picture a test looked at, to see what it saw.
+    if (const char* folder = std::getenv("SPN_TEST_PICTURES")) {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        static int counter = 0;
+        WritePng(std::filesystem::path(folder) /
+                     (std::string(test->test_suite_name()) + "." + test->name() + "." + std::to_string(counter++) + ".png"),
+                 picture);
+    }
+    return picture;
+}
+
+glm::vec3 ColourAt(const Pixels& picture, glm::vec2 screenPoint) {
+    const int x = std::clamp(static_cast<int>(screenPoint.x), 0, picture.width - 1);
+    const int y = std::clamp(picture.height - 1 - static_cast<int>(screenPoint.y), 0, picture.height - 1);
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(picture.width) + static_cast<size_t>(x)) *
+                     static_cast<size_t>(picture.channels);
+    return glm::vec3(picture.pixels[i], picture.pixels[i + 1], picture.pixels[i + 2]) / 255.0f;
+}
+
+glm::vec2 ScreenOf(const Camera& camera, const glm::vec3& world) { return glm::vec2(camera.WorldToScreenPoint(world)); }
+
+namespace {
+bool Leads(float lead, float a, float b) { return lead > 0.15f && lead > a * 1.8f + 0.02f && lead > b * 1.8f + 0.02f; }
+}  // namespace
+
+bool IsReddish(const glm::vec3& c) { return Leads(c.r, c.g, c.b); }
+bool IsGreenish(const glm::vec3& c) { return Leads(c.g, c.r, c.b); }
+bool IsBluish(const glm::vec3& c) { return Leads(c.b, c.r, c.g); }
+bool Near(const glm::vec3& a, const glm::vec3& b, float tolerance) {
+    const glm::vec3 d = glm::abs(a - b);
+    return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+}
+
+}  // namespace spn::test
