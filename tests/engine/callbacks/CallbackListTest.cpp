@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/callbacks/CallbackList.hpp"
+#include "engine/core/World.hpp"
+
+namespace spn {
+namespace {
+
+using Calls = std::vector<std::string>;
+Calls g_calls;
+
+struct Target {
+    std::string name;
+    void Tick() { g_calls.push_back(name); }
+    void Other() { g_calls.push_back(name + ".other"); }
+    void Peek() const { g_calls.push_back(name + ".peek"); }
+};
+struct DerivedTarget : Target {};
+
+void FreeTick() { g_calls.push_back("free"); }
+void OtherFreeTick() { g_calls.push_back("other free"); }
+
+using List = CallbackList<>;
+
+// Everything a case may name; built afresh for each case.
+struct Targets {
+    Target a{"a"}, b{"b"}, c{"c"};
+    DerivedTarget d;
+    Callback<> lambda{[] { g_calls.push_back("lambda"); }};
+    Callback<> twin{[] { g_calls.push_back("lambda"); }};  // same code, another identity
+    Targets() { d.name = "d"; }
+};
+
+struct ListCase {
+    const char* name;
+    std::function<List(Targets&)> build;
+    Calls expected;
+};
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
+
+class CallbackLists : public ::testing::TestWithParam<ListCase> {};
+
+TEST_P(CallbackLists, CallTheEntriesLeftInOrder) {
+    Targets t;
+    const List list = GetParam().build(t);
+    g_calls.clear();
+    list.Invoke();
+    EXPECT_EQ(g_calls, GetParam().expected);
+    EXPECT_EQ(list.size(), GetParam().expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CallbackLists,
+    ::testing::Values(
+        ListCase{"Empty", [](Targets&) { return List(); }, {}},
+        ListCase{"AddKeepsOrderAndRepeats",
+                 [](Targets& t) {
+                     return List().Add(&t.a, &Target::Tick).Add(&t.b, &Target::Tick).Add(&t.a, &Target::Tick);
+                 },
+                 {"a", "b", "a"}},
+        ListCase{"RemoveDropsTheLastEqual",
+                 [](Targets& t) {
+                     return List()
+                         .Add(&t.a, &Target::Tick)
+                         .Add(&t.b, &Target::Tick)
+                         .Add(&t.a, &Target::Tick)
+                         .Add(&t.c, &Target::Tick)
+                         .Remove(&t.a, &Target::Tick);
+                 },
+                 {"a", "b", "c"}},
+        ListCase{"RemoveOneOfTwoRegistrations",
+                 [](Targets& t) {
+                     return List().Add(&t.a, &Target::Tick).Add(&t.a, &Target::Tick).Remove(&t.a, &Target::Tick);
+                 },
+                 {"a"}},
+        ListCase{"RemoveAbsentLeavesIt",
+                 [](Targets& t) { return List().Add(&t.a, &Target::Tick).Remove(&t.b, &Target::Tick); },
+                 {"a"}},
+        ListCase{"RemoveFromEmpty", [](Targets& t) { return List().Remove(&t.a, &Target::Tick); }, {}},
+        ListCase{"RemoveTheOnlyEntry",
+                 [](Targets& t) { return List().Add(&t.a, &Target::Tick).Remove(&t.a, &Target::Tick); },
+                 {}},
+        ListCase{"SameTargetOtherMethodIsAnotherEntry",
+                 [](Targets& t) {
+                     return List().Add(&t.a, &Target::Tick).Add(&t.a, &Target::Other).Remove(&t.a, &Target::Tick);
+                 },
+                 {"a.other"}},
+        ListCase{"ConstMethod",
+                 [](Targets& t) {
+                     return List().Add(&t.a, &Target::Peek).Add(&t.b, &Target::Peek).Remove(&t.a, &Target::Peek);
+                 },
+                 {"b.peek"}},
+        ListCase{"InheritedMethodThroughEitherType",
+                 [](Targets& t) {
+                     return List()
+                         .Add(&t.d, &Target::Tick)
+                         .Add(&t.a, &Target::Tick)
+                         .Remove(static_cast<Target*>(&t.d), &Target::Tick);
+                 },
+                 {"a"}},
+        ListCase{"FreeFunctions",
+                 [](Targets&) { return List().Add(&FreeTick).Add(&OtherFreeTick).Add(&FreeTick).Remove(&FreeTick); },
+                 {"free", "other free"}},
+        ListCase{"LambdaRemovedOnlyByItsOwnIdentity",
+                 [](Targets& t) {
+                     const Callback<> copy = t.lambda;
+                     return List().Add(t.lambda).Add(t.twin).Add(t.lambda).Remove(copy).Remove(t.twin);
+                 },
+                 {"lambda"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A list owner whose entries change the list while it runs.
+struct Manager {
+    List ticks;
+};
+struct Registrar {
+    Manager* manager;
+    Target* late;
+    void AddLate() { manager->ticks = manager->ticks.Add(late, &Target::Tick); }
+    void RemoveLate() { manager->ticks = manager->ticks.Remove(late, &Target::Tick); }
+    void RemoveSelf() { manager->ticks = manager->ticks.Remove(this, &Registrar::RemoveSelf); }
+};
+
+TEST(CallbackList, ChangesDuringInvokeTakeEffectFromTheNextInvoke) {
+    Manager m;
+    Target late{"late"}, a{"a"};
+    Registrar r{&m, &late};
+    m.ticks = m.ticks.Add(&r, &Registrar::AddLate).Add(&a, &Target::Tick);
+    g_calls.clear();
+    m.ticks.Invoke();
+    EXPECT_EQ(g_calls, (Calls{"a"}));  // "late" joined during the call: not called by it
+    g_calls.clear();
+    m.ticks = List().Add(&r, &Registrar::RemoveLate).Add(&late, &Target::Tick).Add(&a, &Target::Tick);
+    m.ticks.Invoke();
+    EXPECT_EQ(g_calls, (Calls{"late", "a"}));  // removed during the call: still called by it
+    g_calls.clear();
+    m.ticks.Invoke();
+    EXPECT_EQ(g_calls, (Calls{"a"}));
+}
+
+TEST(CallbackList, EntryThatRemovesItselfRunsOnce) {
+    Manager m;
+    Registrar r{&m, nullptr};
+    Target a{"a"};
+    m.ticks = m.ticks.Add(&r, &Registrar::RemoveSelf).Add(&a, &Target::Tick);
+    m.ticks.Invoke();
+    EXPECT_EQ(m.ticks.size(), 1u);
+    EXPECT_FALSE(m.ticks.Contains(Callback<>(&r, &Registrar::RemoveSelf)));
+}
+
+TEST(CallbackList, ValuesAreImmutable) {
+    Target a{"a"}, b{"b"};
+    const List one = List().Add(&a, &Target::Tick);
+    const List two = one.Add(&b, &Target::Tick);
+    const List back = two.Remove(&b, &Target::Tick);
+    EXPECT_EQ(one.size(), 1u);
+    EXPECT_EQ(two.size(), 2u);
+    EXPECT_EQ(back, one);
+    EXPECT_EQ(one.Remove(&b, &Target::Tick), one);
+}
+
+TEST(CallbackList, PassesArgumentsToEveryEntry) {
+    std::vector<std::string> seen;
+    struct Listener {
+        std::vector<std::string>* seen;
+        void On(int n, const std::string& s) { seen->push_back(s + std::to_string(n)); }
+    } x{&seen}, y{&seen};
+    CallbackList<int, const std::string&> list;
+    list = list.Add(&x, &Listener::On).Add(&y, &Listener::On);
+    list.Invoke(3, "gear");
+    EXPECT_EQ(seen, (std::vector<std::string>{"gear3", "gear3"}));
+}
+
+class TickingComponent : public Component {
+public:
+    void Tick() { g_calls.push_back(name()); }
+};
+
+// A list that outlives the components on it (their object went with a scene load).
+TEST(CallbackList, SkipsComponentsThatWereDestroyed) {
+    World world;
+    auto& kept = world.CreateObject("kept").AddComponent<TickingComponent>();
+    auto& gone = world.CreateObject("gone").AddComponent<TickingComponent>();
+    const List list = List().Add(&gone, &TickingComponent::Tick).Add(&kept, &TickingComponent::Tick);
+    world.Destroy(gone.gameObject());
+    world.Step(0.02f);
+    g_calls.clear();
+    list.Invoke();
+    EXPECT_EQ(g_calls, (Calls{"kept"}));
+}
+
+}  // namespace
+}  // namespace spn
