@@ -63,10 +63,11 @@ std::shared_ptr<Asset> AssetCache::Load(std::type_index type, std::string_view r
     if (!loader) return fail(key.second + ": no loader for assets of type " + DemangledName(type.name()));
     if (loading_.contains(key)) return fail(key.second + ": refers to itself");
     const auto file = Resolve(key.second);
-    if (!file) return fail(key.second + ": no such asset");
+    // Assets made in code ("builtin:cube") have no file; their loader knows them by the path.
+    if (!file && !key.second.starts_with("builtin:")) return fail(key.second + ": no such asset");
 
     loading_.insert(key);
-    AssetLoad load(*this, key.second, *file);
+    AssetLoad load(*this, key.second, file.value_or(std::filesystem::path()));
     std::shared_ptr<Asset> asset;
     try {
         asset = loader->load(load);

@@ -1,8 +1,12 @@
 #include "engine/audio/AudioClip.hpp"
 
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <fstream>
+
+#include "engine/assets/AssetLoad.hpp"
+#include "engine/assets/AssetLoaders.hpp"
 
 namespace spn {
 
@@ -58,3 +62,20 @@ bool ReadWavInfo(const std::filesystem::path& file, AudioClip& clip) {
 }
 
 }  // namespace spn
+
+// The file stays undecoded; a WAV header gives the length at once.
+SPN_REGISTER_ASSET_LOADER(spn::AudioClip, [](spn::AssetLoad& load) -> std::shared_ptr<spn::AudioClip> {
+    std::string ext = load.file().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".wav" && ext != ".ogg" && ext != ".mp3") {
+        load.Fail("a sound is a .wav, .ogg or .mp3 file");
+        return nullptr;
+    }
+    auto clip = std::make_shared<spn::AudioClip>();
+    clip->file = load.file();
+    if (ext == ".wav" && !spn::ReadWavInfo(load.file(), *clip)) {
+        load.Fail("not a readable WAV file");
+        return nullptr;
+    }
+    return clip;
+})

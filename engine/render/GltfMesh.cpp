@@ -244,8 +244,10 @@ private:
             if (n % 3 != 0) return Fail(where + "the vertex count is not a multiple of 3");
             for (size_t i = 0; i < n; ++i) out_.indices.push_back(first + static_cast<uint32_t>(i));
         }
-        // A mirroring node transform turns faces inside out; turn them back.
-        if (glm::determinant(glm::mat3(matrix)) < 0.0f)
+        // glTF's front faces wind anticlockwise, ours clockwise; changing the axes leaves the
+        // winding as seen as it was, so every triangle turns round, except under a node transform
+        // that mirrors, which has turned it already.
+        if (glm::determinant(glm::mat3(matrix)) >= 0.0f)
             for (size_t i = static_cast<size_t>(indexStart); i + 2 < out_.indices.size(); i += 3)
                 std::swap(out_.indices[i + 1], out_.indices[i + 2]);
         out_.subMeshes.push_back({indexStart, static_cast<int>(out_.indices.size()) - indexStart});

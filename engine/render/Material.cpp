@@ -3,6 +3,10 @@
 #include <cctype>
 #include <string>
 
+#include "engine/assets/AssetCache.hpp"
+#include "engine/assets/AssetLoad.hpp"
+#include "engine/assets/AssetLoaders.hpp"
+
 namespace spn {
 
 std::shared_ptr<Material> Material::Create(const glm::vec4& colour) {
@@ -101,17 +105,19 @@ bool ParseRenderMode(const Json& json, RenderMode& out) {
 
 }  // namespace
 
-std::shared_ptr<Material> ParseMaterial(const Json& json,
-                                        const std::function<std::shared_ptr<Texture>(const std::string&)>& loadTexture,
-                                        std::string* error) {
+std::shared_ptr<Material> ParseMaterial(const Json& json, const TextureLookup& loadTexture, std::string* error,
+                                        const Json** at) {
+    const Json* current = &json;
     auto fail = [&](const std::string& why) -> std::shared_ptr<Material> {
         if (error) *error = why;
+        if (at) *at = current;
         return nullptr;
     };
     if (!json.is_object()) return fail("a material is a JSON object");
     auto m = std::make_shared<Material>();
     std::string why;
     for (const auto& [key, value] : json.items()) {
+        current = &value;
         if (key == "name") {
             if (!value.is_string()) return fail("\"name\" expects a string");
             m->name = value.get<std::string>();
@@ -120,8 +126,10 @@ std::shared_ptr<Material> ParseMaterial(const Json& json,
         } else if (key == "texture") {
             if (value.is_null()) continue;
             if (!value.is_string()) return fail("\"texture\" expects a path");
-            // A missing texture is reported by the loader and leaves the surface untextured.
-            if (loadTexture) m->mainTexture = loadTexture(value.get<std::string>());
+            if (loadTexture) {
+                m->mainTexture = loadTexture(value.get<std::string>(), why);
+                if (!m->mainTexture) return fail("\"texture\": " + why);
+            }
         } else if (key == "renderMode") {
             if (!ParseRenderMode(value, m->renderMode))
                 return fail("\"renderMode\" is one of \"Opaque\", \"Cutout\", \"Transparent\", \"Additive\"");
@@ -156,3 +164,21 @@ std::shared_ptr<Material> ParseMaterial(const Json& json,
 }
 
 }  // namespace spn
+
+SPN_REGISTER_ASSET_LOADER(spn::Material, [](spn::AssetLoad& load) -> std::shared_ptr<spn::Material> {
+    const spn::Json* json = load.ReadJson();
+    if (!json) return nullptr;
+    auto texture = [&load](const std::string& path, std::string& error) -> std::shared_ptr<spn::Texture> {
+        std::shared_ptr<spn::Asset> asset = load.cache().Load(typeid(spn::Texture), path, error);
+        return std::dynamic_pointer_cast<spn::Texture>(asset);
+    };
+    std::string error;
+    const spn::Json* at = nullptr;
+    auto material = spn::ParseMaterial(*json, texture, &error, &at);
+    if (!material) {
+        load.Fail(error, at);
+        return nullptr;
+    }
+    if (material->name.empty()) material->name = load.file().stem().string();
+    return material;
+})

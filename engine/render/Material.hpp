@@ -64,11 +64,12 @@ public:
     void MarkChanged() { ++version; }
 };
 
-// Reads a material document. `loadTexture` turns a texture path into a texture (null when it
-// cannot, after saying why). On a malformed document returns null and fills `error`.
-std::shared_ptr<Material> ParseMaterial(const Json& json,
-                                        const std::function<std::shared_ptr<Texture>(const std::string&)>& loadTexture,
-                                        std::string* error);
+// Reads a material document. `loadTexture` turns a texture path into a texture, or null with
+// the reason in its second argument. On a malformed document (or a texture that cannot be had)
+// returns null, fills `error` and points `at` to the offending value.
+using TextureLookup = std::function<std::shared_ptr<Texture>(const std::string& path, std::string& error)>;
+std::shared_ptr<Material> ParseMaterial(const Json& json, const TextureLookup& loadTexture, std::string* error,
+                                        const Json** at = nullptr);
 
 // "#RRGGBB", "#RRGGBBAA" or [r,g,b] / [r,g,b,a] in 0..1; false with `error` filled otherwise.
 bool ParseColor(const Json& json, glm::vec4& out, std::string* error);

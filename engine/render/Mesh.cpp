@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "engine/assets/AssetLoad.hpp"
+#include "engine/assets/AssetLoaders.hpp"
+#include "engine/render/PrimitiveMeshes.hpp"
+
 namespace spn {
 
 std::span<const uint32_t> Mesh::SubMeshIndices(int subMesh) const {
@@ -65,3 +69,22 @@ bool Mesh::Validate(std::string* error) const {
 }
 
 }  // namespace spn
+
+// "builtin:<shape>" names a shape made in code; other paths are glTF files.
+SPN_REGISTER_ASSET_LOADER(spn::Mesh, [](spn::AssetLoad& load) -> std::shared_ptr<spn::Mesh> {
+    const std::string& path = load.path();
+    if (path.starts_with(spn::kBuiltinPrefix)) {
+        auto mesh = spn::MakeBuiltinMesh(path);
+        if (!mesh) load.Fail("no built-in mesh of that name (cube, sphere, cylinder, capsule, plane, quad)");
+        return mesh;
+    }
+    const std::string ext = load.file().extension().string();
+    if (ext != ".gltf" && ext != ".glb") {
+        load.Fail("a mesh is a .gltf or .glb file");
+        return nullptr;
+    }
+    std::string error;
+    auto mesh = spn::LoadGltfMesh(load.file(), &error);
+    if (!mesh) load.Fail(error);
+    return mesh;
+})

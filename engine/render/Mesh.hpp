@@ -55,8 +55,9 @@ public:
 };
 
 // Reads a .gltf or .glb file: every mesh the default scene's nodes reach, baked with the node
-// transforms into one mesh, one submesh per primitive (triangles only). glTF is right-handed:
-// x is mirrored to fit our axes, and v is flipped to our bottom-left uv origin.
+// transforms into one mesh, one submesh per primitive (triangles only). glTF is right-handed
+// with anticlockwise front faces: x is negated to fit our axes, triangles are turned round to
+// our clockwise winding, and v is flipped to our bottom-left uv origin.
 // On failure returns null and fills `error` with the reason.
 std::shared_ptr<Mesh> LoadGltfMesh(const std::filesystem::path& file, std::string* error);
 // The same from bytes already read; `baseDir` resolves external buffers of a .gltf.

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/assets/AssetLoad.hpp"
+#include "engine/assets/AssetLoaders.hpp"
+
 // Private to this file, so other users of stb_image elsewhere never clash with it.
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
@@ -95,3 +98,13 @@ std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file, std:
 }
 
 }  // namespace spn
+
+// Image files, and "builtin:white" / "builtin:black" for a plain 1x1 texture.
+SPN_REGISTER_ASSET_LOADER(spn::Texture, [](spn::AssetLoad& load) -> std::shared_ptr<spn::Texture> {
+    if (load.path() == "builtin:white") return spn::Texture::Create(1, 1, glm::vec4(1.0f));
+    if (load.path() == "builtin:black") return spn::Texture::Create(1, 1, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    std::string error;
+    auto texture = spn::LoadTextureFile(load.file(), &error);
+    if (!texture) load.Fail(error);
+    return texture;
+})
