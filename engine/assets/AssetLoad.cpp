@@ -33,6 +33,14 @@ const Json* AssetLoad::ReadJson() {
     return &json_->root;
 }
 
+std::shared_ptr<const JsonSource> AssetLoad::TakeJsonSource() { return ReadJson() ? json_ : nullptr; }
+
+void AssetLoad::FailWith(std::string message) {
+    if (failed_) return;
+    failed_ = true;
+    error_ = std::move(message);
+}
+
 void AssetLoad::Fail(std::string_view reason, const Json* at) {
     if (failed_) return;  // the first reason is the one that matters
     failed_ = true;

@@ -24,9 +24,12 @@ public:
     // The path as scenes name it, and the file on disk.
     const std::string& path() const { return path_; }
     const std::filesystem::path& file() const { return file_; }
+    AssetCache& cache() { return cache_; }
 
     // The file parsed as JSON (comments allowed), kept for the whole load; null after a failure.
     const Json* ReadJson();
+    // The same document, shared, for assets that keep it (values point into it).
+    std::shared_ptr<const JsonSource> TakeJsonSource();
     // The file's bytes; nullopt (and the load failed) when it cannot be read.
     std::optional<std::string> ReadText();
 
@@ -39,6 +42,8 @@ public:
 
     // Refuses the asset; `at` (a value of ReadJson's document) adds its line.
     void Fail(std::string_view reason, const Json* at = nullptr);
+    // Refuses the asset with a message that already says where ("file:line: reason").
+    void FailWith(std::string message);
     bool failed() const { return failed_; }
     // "file[:line]: reason" of the failure.
     const std::string& error() const { return error_; }
@@ -56,7 +61,7 @@ private:
     AssetCache& cache_;
     std::string path_;
     std::filesystem::path file_;
-    std::unique_ptr<JsonSource> json_;
+    std::shared_ptr<JsonSource> json_;
     bool failed_ = false;
     std::string error_;
 };

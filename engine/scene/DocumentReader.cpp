@@ -1,0 +1,333 @@
+#include "engine/scene/DocumentReader.hpp"
+
+#include <algorithm>
+
+#include "engine/assets/AssetCache.hpp"
+#include "engine/reflect/Registry.hpp"
+#include "engine/scene/CheckContext.hpp"
+#include "engine/scene/Prefab.hpp"
+
+namespace spn {
+
+namespace {
+
+// Past this many, more messages only bury the first ones.
+constexpr size_t kMaxErrors = 20;
+
+const Json* Member(const Json& j, const char* key) {
+    auto it = j.find(key);
+    return it == j.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+DocumentReader::DocumentReader(AssetCache& assets, std::vector<std::string>& errors)
+    : assets_(assets), errors_(errors), errorsAtStart_(errors.size()) {
+    doc_->scopes.emplace_back();
+}
+
+void DocumentReader::Error(const JsonSource& src, const Json* at, const std::string& reason) {
+    if (errors_.size() - errorsAtStart_ < kMaxErrors) errors_.push_back(src.Message(at, reason));
+}
+
+void DocumentReader::ReadScene(std::shared_ptr<const JsonSource> source) {
+    const JsonSource& src = *source;
+    doc_->file = src.file;
+    doc_->sources.push_back(std::move(source));
+    const Json& root = src.root;
+    if (!root.is_object()) return Error(src, &root, "a scene is an object {\"name\", \"objects\"}");
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "name" && it.key() != "objects") Error(src, &*it, "unknown key \"" + it.key() + "\"");
+    if (const Json* name = Member(root, "name")) {
+        if (name->is_string())
+            doc_->name = name->get<std::string>();
+        else
+            Error(src, name, "name: expects a string, got " + DescribeJson(*name));
+    }
+    const Json* objects = Member(root, "objects");
+    if (!objects) return Error(src, &root, "a scene needs \"objects\"");
+    ReadChildren(*objects, src, -1, 0, "");
+}
+
+void DocumentReader::ReadPrefab(std::shared_ptr<const JsonSource> source) {
+    const JsonSource& src = *source;
+    doc_->file = src.file;
+    doc_->sources.push_back(std::move(source));
+    ReadObject(src.root, src, -1, 0, "");
+    if (!doc_->objects.empty()) doc_->name = doc_->objects.front().name;
+}
+
+void DocumentReader::ReadChildren(const Json& j, const JsonSource& src, int parent, int scope,
+                                  const std::string& idPrefix) {
+    if (!j.is_array()) return Error(src, &j, "expects an array of objects, got " + DescribeJson(j));
+    for (const Json& child : j) ReadObject(child, src, parent, scope, idPrefix);
+}
+
+void DocumentReader::RegisterId(const std::string& id, int object, int scope, const JsonSource& src, const Json& at) {
+    auto& ids = doc_->scopes[static_cast<size_t>(scope)];
+    if (auto it = ids.find(id); it != ids.end()) {
+        const Json* first = idAt_[static_cast<size_t>(it->second)];
+        const int line = first ? src.LineOf(first) : 0;
+        return Error(src, &at,
+                     "duplicate id \"" + id + "\"" + (line > 0 ? " (first at line " + std::to_string(line) + ")" : ""));
+    }
+    ids.emplace(id, object);
+}
+
+void DocumentReader::ReadObject(const Json& j, const JsonSource& src, int parent, int scope,
+                                const std::string& idPrefix) {
+    if (!j.is_object()) return Error(src, &j, "expects an object entry, got " + DescribeJson(j));
+    if (j.contains("prefab")) return ReadPrefabInstance(j, src, parent, scope, idPrefix);
+    static const char* const keys[] = {
+        "id", "name", "tag", "layer", "active", "transform", "components", "children", "dontDestroyOnLoad"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) ==
+            std::end(keys))
+            Error(src, &*it, "unknown key \"" + it.key() + "\"");
+
+    const int index = static_cast<int>(doc_->objects.size());
+    doc_->objects.emplace_back();
+    idAt_.push_back(nullptr);
+    doc_->objects.back().parent = parent;
+    if (const Json* id = Member(j, "id")) {
+        if (!id->is_string() || id->get<std::string>().empty()) {
+            Error(src, id, "id: expects a non-empty string, got " + DescribeJson(*id));
+        } else {
+            doc_->objects.back().id = idPrefix + id->get<std::string>();
+            doc_->objects.back().name = id->get<std::string>();
+            idAt_.back() = id;
+            RegisterId(id->get<std::string>(), index, scope, src, *id);
+        }
+    }
+    if (doc_->objects.back().name.empty()) doc_->objects.back().name = "GameObject";
+    ReadObjectProperties(j, src, doc_->objects.back());
+    if (const Json* components = Member(j, "components")) ReadComponents(*components, src, index, scope);
+    if (const Json* children = Member(j, "children")) ReadChildren(*children, src, index, scope, idPrefix);
+}
+
+void DocumentReader::ReadObjectProperties(const Json& j, const JsonSource& src, ObjectSpec& spec) {
+    // Codecs of plain values need no context.
+    CheckContext none(*doc_, 0, assets_);
+    auto read = [&](const char* key, auto& out) {
+        const Json* value = Member(j, key);
+        if (!value) return;
+        try {
+            FieldCodec<std::remove_reference_t<decltype(out)>>::Read(*value, out, none);
+        } catch (const LoadError& e) {
+            Error(src, e.where ? e.where : value, std::string(key) + ": " + e.what());
+        }
+    };
+    read("name", spec.name);
+    read("tag", spec.tag);
+    read("layer", spec.layer);
+    if (spec.layer < 0 || spec.layer > 31) Error(src, Member(j, "layer"), "layer: expects 0 to 31");
+    read("active", spec.active);
+    read("dontDestroyOnLoad", spec.dontDestroyOnLoad);
+    if (const Json* transform = Member(j, "transform")) {
+        if (!transform->is_object())
+            return Error(src, transform, "transform: expects an object, got " + DescribeJson(*transform));
+        for (auto it = transform->begin(); it != transform->end(); ++it)
+            if (it.key() != "position" && it.key() != "rotation" && it.key() != "scale")
+                Error(src, &*it, "transform: unknown key \"" + it.key() + "\"");
+        auto readTransform = [&](const char* key, auto& out) {
+            const Json* value = Member(*transform, key);
+            if (!value) return;
+            try {
+                FieldCodec<std::remove_reference_t<decltype(out)>>::Read(*value, out, none);
+            } catch (const LoadError& e) {
+                Error(src, e.where ? e.where : value, std::string("transform.") + key + ": " + e.what());
+            }
+        };
+        readTransform("position", spec.position);
+        readTransform("rotation", spec.rotation);
+        readTransform("scale", spec.scale);
+    }
+}
+
+void DocumentReader::ReadComponents(const Json& j, const JsonSource& src, int object, int scope) {
+    if (!j.is_array()) return Error(src, &j, "components: expects an array, got " + DescribeJson(j));
+    for (const Json& entry : j) {
+        if (!entry.is_object()) {
+            Error(src, &entry, "a component is an object {\"type\", ...}, got " + DescribeJson(entry));
+            continue;
+        }
+        const Json* typeName = Member(entry, "type");
+        if (!typeName || !typeName->is_string()) {
+            Error(src, typeName ? typeName : &entry, "a component needs its \"type\" name");
+            continue;
+        }
+        const TypeInfo* type = Registry::Get().Find(typeName->get<std::string>());
+        if (!type) {
+            Error(src, typeName, "unknown component type \"" + typeName->get<std::string>() + "\"");
+            continue;
+        }
+        if (!type->create) {
+            Error(src, typeName, type->name + " cannot be added to an object");
+            continue;
+        }
+        auto& components = doc_->objects[static_cast<size_t>(object)].components;
+        components.push_back(ComponentSpec{type, true, {}});
+        const int component = static_cast<int>(components.size()) - 1;
+        for (auto it = entry.begin(); it != entry.end(); ++it) {
+            if (it.key() == "type") continue;
+            if (it.key() == "enabled") {
+                if (it->is_boolean())
+                    doc_->objects[static_cast<size_t>(object)].components.back().enabled = it->get<bool>();
+                else
+                    Error(src, &*it, type->name + ".enabled: expects true or false, got " + DescribeJson(*it));
+                continue;
+            }
+            SetField(object, component, it.key(), *it, src, scope);
+        }
+    }
+}
+
+void DocumentReader::SetField(int object, int component, const std::string& key, const Json& value,
+                              const JsonSource& src, int scope) {
+    ComponentSpec& spec = doc_->objects[static_cast<size_t>(object)].components[static_cast<size_t>(component)];
+    const FieldInfo* field = spec.type->FindField(key);
+    if (!field) return Error(src, &value, spec.type->name + " has no field \"" + key + "\"");
+    FieldValue fv{field, &value, &src, scope};
+    auto existing =
+        std::find_if(spec.fields.begin(), spec.fields.end(), [&](const FieldValue& f) { return f.field == field; });
+    int fieldIndex;
+    if (existing != spec.fields.end()) {
+        *existing = fv;  // an override replaces the prefab's value
+        fieldIndex = static_cast<int>(existing - spec.fields.begin());
+    } else {
+        spec.fields.push_back(fv);
+        fieldIndex = static_cast<int>(spec.fields.size()) - 1;
+    }
+    unchecked_.push_back({object, component, fieldIndex});
+}
+
+void DocumentReader::ReadPrefabInstance(const Json& j, const JsonSource& src, int parent, int scope,
+                                        const std::string& idPrefix) {
+    static const char* const keys[] = {"id",         "prefab",   "overrides",        "name",
+                                       "tag",        "layer",    "active",           "transform",
+                                       "components", "children", "dontDestroyOnLoad"};
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) ==
+            std::end(keys))
+            Error(src, &*it, "unknown key \"" + it.key() + "\"");
+    const Json& path = j["prefab"];
+    if (!path.is_string()) return Error(src, &path, "prefab: expects a path, got " + DescribeJson(path));
+    std::string failure;
+    auto prefab = std::dynamic_pointer_cast<Prefab>(assets_.Load(typeid(Prefab), path.get<std::string>(), failure));
+    if (!prefab) return Error(src, &path, "prefab \"" + path.get<std::string>() + "\": " + failure);
+    const SceneDocument& inner = *prefab->document;
+    doc_->keepAlive.push_back(prefab);
+
+    std::string instanceId;
+    if (const Json* id = Member(j, "id")) {
+        if (id->is_string() && !id->get<std::string>().empty())
+            instanceId = id->get<std::string>();
+        else
+            Error(src, id, "id: expects a non-empty string, got " + DescribeJson(*id));
+    }
+    // Copy the prefab's objects and scopes in; its ids also become "instance/inner" here.
+    const int base = static_cast<int>(doc_->objects.size());
+    const int scopeBase = static_cast<int>(doc_->scopes.size());
+    for (const auto& innerScope : inner.scopes) {
+        auto& made = doc_->scopes.emplace_back();
+        for (const auto& [id, index] : innerScope) made.emplace(id, index + base);
+    }
+    for (size_t i = 0; i < inner.objects.size(); ++i) {
+        ObjectSpec copy = inner.objects[i];
+        copy.parent = copy.parent < 0 ? parent : copy.parent + base;
+        for (ComponentSpec& c : copy.components)
+            for (FieldValue& f : c.fields) f.scope += scopeBase;
+        copy.id = idPrefix + (instanceId.empty() ? "" : instanceId + (i == 0 ? "" : "/" + copy.id));
+        doc_->objects.push_back(std::move(copy));
+        idAt_.push_back(nullptr);
+    }
+    if (!instanceId.empty()) {
+        RegisterId(instanceId, base, scope, src, j["id"]);
+        for (const auto& [id, index] : inner.scopes.front())
+            if (index != 0) RegisterId(instanceId + "/" + id, index + base, scope, src, j["id"]);
+    }
+    ObjectSpec& root = doc_->objects[static_cast<size_t>(base)];
+    if (!instanceId.empty() && !j.contains("name")) root.name = instanceId;
+    ReadObjectProperties(j, src, root);
+    if (const Json* overrides = Member(j, "overrides")) ReadOverrides(*overrides, src, scopeBase, scope);
+    if (const Json* components = Member(j, "components")) ReadComponents(*components, src, base, scope);
+    if (const Json* children = Member(j, "children"))
+        ReadChildren(*children, src, base, scope, idPrefix + (instanceId.empty() ? "" : instanceId + "/"));
+}
+
+void DocumentReader::ReadOverrides(const Json& j, const JsonSource& src, int innerScope, int scope) {
+    if (!j.is_object())
+        return Error(src, &j, "overrides: expects an object by prefab object id, got " + DescribeJson(j));
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const int object = doc_->Find(innerScope, it.key());
+        if (object < 0) {
+            Error(src, &*it, "overrides: the prefab has no object with id \"" + it.key() + "\"");
+            continue;
+        }
+        const Json& entry = *it;
+        if (!entry.is_object()) {
+            Error(src, &entry, "overrides: expects an object, got " + DescribeJson(entry));
+            continue;
+        }
+        for (auto key = entry.begin(); key != entry.end(); ++key) {
+            static const char* const allowed[] = {"name", "tag", "layer", "active", "transform", "components"};
+            if (std::find_if(std::begin(allowed), std::end(allowed), [&](const char* k) { return key.key() == k; }) ==
+                std::end(allowed))
+                Error(src, &*key, "overrides: unknown key \"" + key.key() + "\"");
+        }
+        ReadObjectProperties(entry, src, doc_->objects[static_cast<size_t>(object)]);
+        const Json* components = Member(entry, "components");
+        if (!components) continue;
+        if (!components->is_object()) {
+            Error(src, components, "overrides: components: expects an object by type name");
+            continue;
+        }
+        for (auto c = components->begin(); c != components->end(); ++c) {
+            const TypeInfo* type = Registry::Get().Find(c.key());
+            auto& specs = doc_->objects[static_cast<size_t>(object)].components;
+            auto found = std::find_if(specs.begin(), specs.end(),
+                                      [&](const ComponentSpec& s) { return type && s.type->IsA(*type); });
+            if (!type || found == specs.end()) {
+                Error(src, &*c, "overrides: prefab object \"" + it.key() + "\" has no " + c.key());
+                continue;
+            }
+            if (!c->is_object()) {
+                Error(src, &*c, "overrides: expects the fields of " + c.key() + " as an object");
+                continue;
+            }
+            const int component = static_cast<int>(found - specs.begin());
+            for (auto f = c->begin(); f != c->end(); ++f) {
+                if (f.key() == "enabled") {
+                    if (f->is_boolean())
+                        specs[static_cast<size_t>(component)].enabled = f->get<bool>();
+                    else
+                        Error(src, &*f, c.key() + ".enabled: expects true or false, got " + DescribeJson(*f));
+                    continue;
+                }
+                SetField(object, component, f.key(), *f, src, scope);
+            }
+        }
+    }
+}
+
+void DocumentReader::Check(const std::function<void(float)>& progress) {
+    const size_t total = unchecked_.size();
+    for (size_t i = 0; i < total; ++i) {
+        const Pending& p = unchecked_[i];
+        const ComponentSpec& c =
+            doc_->objects[static_cast<size_t>(p.object)].components[static_cast<size_t>(p.component)];
+        const FieldValue& f = c.fields[static_cast<size_t>(p.field)];
+        // A value replaced by an override after it was queued is checked through its new entry.
+        CheckContext ctx(*doc_, f.scope, assets_);
+        try {
+            f.field->check(*f.value, ctx);
+        } catch (const LoadError& e) {
+            const Json* at = e.where && f.source->LineOf(e.where) > 0 ? e.where : f.value;
+            Error(*f.source, at, c.type->name + "." + f.field->name + ": " + e.what());
+        }
+        if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(total));
+    }
+    unchecked_.clear();
+}
+
+}  // namespace spn

@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/reflect/JsonSource.hpp"
+#include "engine/scene/SceneDocument.hpp"
+
+namespace spn {
+
+class AssetCache;
+
+// Turns scene and prefab files into a SceneDocument: reads the object tree, expands prefabs
+// with their overrides, then checks every field value against the finished tree of ids.
+// Errors are collected as "file:line: reason" lines; reading carries on to report several.
+class DocumentReader {
+public:
+    DocumentReader(AssetCache& assets, std::vector<std::string>& errors);
+
+    // {"name": ..., "objects": [...]}
+    void ReadScene(std::shared_ptr<const JsonSource> source);
+    // One object entry at the root.
+    void ReadPrefab(std::shared_ptr<const JsonSource> source);
+    // Checks the field values read so far; `progress` goes from 0 to 1.
+    void Check(const std::function<void(float)>& progress = {});
+
+    bool ok() const { return errors_.size() == errorsAtStart_; }
+    std::shared_ptr<SceneDocument> Take() { return std::move(doc_); }
+
+private:
+    struct Pending {
+        int object, component, field;
+    };
+
+    void ReadObject(const Json& j, const JsonSource& src, int parent, int scope, const std::string& idPrefix);
+    void ReadPrefabInstance(const Json& j, const JsonSource& src, int parent, int scope, const std::string& idPrefix);
+    // Name, tag, layer, active, transform and the dontDestroyOnLoad flag, where j gives them.
+    void ReadObjectProperties(const Json& j, const JsonSource& src, ObjectSpec& spec);
+    void ReadComponents(const Json& j, const JsonSource& src, int object, int scope);
+    void ReadChildren(const Json& j, const JsonSource& src, int parent, int scope, const std::string& idPrefix);
+    void ReadOverrides(const Json& j, const JsonSource& src, int innerScope, int scope);
+    void SetField(int object, int component, const std::string& key, const Json& value, const JsonSource& src,
+                  int scope);
+    void RegisterId(const std::string& id, int object, int scope, const JsonSource& src, const Json& at);
+    void Error(const JsonSource& src, const Json* at, const std::string& reason);
+
+    AssetCache& assets_;
+    std::vector<std::string>& errors_;
+    size_t errorsAtStart_;
+    std::shared_ptr<SceneDocument> doc_ = std::make_shared<SceneDocument>();
+    std::vector<Pending> unchecked_;
+    std::vector<const Json*> idAt_;  // per object, where its id was given (for duplicate messages)
+};
+
+}  // namespace spn

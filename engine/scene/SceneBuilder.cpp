@@ -1,0 +1,99 @@
+#include "engine/scene/SceneBuilder.hpp"
+
+#include "engine/assets/AssetCache.hpp"
+#include "engine/core/World.hpp"
+#include "engine/reflect/Registry.hpp"
+#include "engine/scene/CheckContext.hpp"
+
+namespace spn {
+
+namespace {
+
+// Resolves references to the objects being built.
+class BuildContext : public LoadContext {
+public:
+    BuildContext(const SceneDocument& doc, const std::vector<GameObject*>& made, AssetCache& assets)
+        : doc_(doc), made_(made), assets_(assets) {}
+    int scope = 0;
+
+    GameObject* ResolveObject(const Json& ref) override {
+        return made_[static_cast<size_t>(CheckContext::FindReferenced(doc_, scope, ref))];
+    }
+    Component* ResolveComponent(const Json& ref, std::type_index, std::string_view wantedName,
+                                bool (*accepts)(const Component&)) override {
+        GameObject* go = made_[static_cast<size_t>(CheckContext::FindReferenced(doc_, scope, ref))];
+        const TypeInfo* named = nullptr;
+        if (ref.contains("component")) {
+            named = Registry::Get().Find(ref["component"].get<std::string>());
+            if (!named) throw LoadError("unknown component type " + ref["component"].dump(), &ref);
+        }
+        for (const auto& c : go->Components()) {
+            if (named && !(c->Type() && c->Type()->IsA(*named))) continue;
+            if (accepts(*c)) return c.get();
+        }
+        throw LoadError(
+            "dangling reference: \"" + go->name + "\" has no " + (named ? named->name : std::string(wantedName)), &ref);
+    }
+    std::shared_ptr<Asset> LoadAsset(std::type_index type, std::string_view path) override {
+        std::string error;
+        auto asset = assets_.Load(type, path, error);
+        if (!asset) throw LoadError(error);
+        return asset;
+    }
+
+private:
+    const SceneDocument& doc_;
+    const std::vector<GameObject*>& made_;
+    AssetCache& assets_;
+};
+
+}  // namespace
+
+std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, Transform* parent,
+                                       std::vector<std::string>& errors) {
+    std::vector<GameObject*> made;
+    made.reserve(doc.objects.size());
+    std::vector<std::vector<Component*>> components(doc.objects.size());
+    for (size_t i = 0; i < doc.objects.size(); ++i) {
+        const ObjectSpec& spec = doc.objects[i];
+        Transform* under = spec.parent < 0 ? parent : &made[static_cast<size_t>(spec.parent)]->transform();
+        GameObject& go = world.CreateObject(spec.name, under);
+        made.push_back(&go);
+        go.tag = spec.tag;
+        go.SetLayer(spec.layer);
+        go.SetActive(spec.active);
+        go.transform().SetLocalPosition(spec.position);
+        go.transform().SetLocalRotation(spec.rotation);
+        go.transform().SetLocalScale(spec.scale);
+        for (const ComponentSpec& c : spec.components) {
+            Component& added = go.AddComponent(c.type->create());
+            added.SetEnabled(c.enabled);
+            components[i].push_back(&added);
+        }
+    }
+
+    BuildContext ctx(doc, made, world.Get<AssetCache>());
+    for (size_t i = 0; i < doc.objects.size(); ++i)
+        for (size_t c = 0; c < doc.objects[i].components.size(); ++c)
+            for (const FieldValue& f : doc.objects[i].components[c].fields) {
+                ctx.scope = f.scope;
+                try {
+                    f.field->read(static_cast<Object*>(components[i][c]), *f.value, ctx);
+                } catch (const LoadError& e) {
+                    errors.push_back(f.source->Message(
+                        f.source->LineOf(e.where) > 0 ? e.where : f.value,
+                        doc.objects[i].components[c].type->name + "." + f.field->name + ": " + e.what()));
+                }
+            }
+    if (errors.empty()) return made;
+
+    // Nothing has woken yet: switching the roots off keeps it so, and they go at the frame's end.
+    for (size_t i = 0; i < made.size(); ++i)
+        if (doc.objects[i].parent < 0) {
+            made[i]->SetActive(false);
+            world.Destroy(*made[i]);
+        }
+    return {};
+}
+
+}  // namespace spn

@@ -1,0 +1,76 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/reflect/FieldInfo.hpp"
+#include "engine/reflect/JsonSource.hpp"
+
+namespace spn {
+
+struct TypeInfo;
+
+// One field value of a component as a file gives it. `scope` says which ids its references
+// name: a prefab's own values name ids inside the prefab, a scene's (and its overrides) the
+// scene's ids.
+struct FieldValue {
+    const FieldInfo* field = nullptr;
+    const Json* value = nullptr;
+    const JsonSource* source = nullptr;
+    int scope = 0;
+};
+
+struct ComponentSpec {
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    std::vector<FieldValue> fields;
+};
+
+// One object to build; objects are listed parents first, children in order after them.
+struct ObjectSpec {
+    std::string id;  // unique in the document; prefab contents are "instanceId/innerId"
+    int parent = -1;
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    bool dontDestroyOnLoad = false;
+    std::vector<ComponentSpec> components;
+};
+
+// A scene (or prefab) file read, expanded (prefabs with their overrides) and checked: every
+// type, field, value and reference is known good, so building it cannot fail half way.
+// Made without a world, so a background load prepares it on a worker thread.
+struct SceneDocument {
+    std::string name;
+    std::string file;
+    std::vector<ObjectSpec> objects;
+    // Per scope, id -> index in objects. Scope 0 is the file's own.
+    std::vector<std::unordered_map<std::string, int>> scopes;
+    // The files whose values the specs point into, kept alive with them.
+    std::vector<std::shared_ptr<const JsonSource>> sources;
+    std::vector<std::shared_ptr<const void>> keepAlive;  // prefabs used, so their files stay
+
+    int Find(int scope, const std::string& id) const;
+};
+
+class AssetCache;
+
+// Reads, expands and checks a scene file ({"name", "objects": [...]}). On failure returns
+// null and fills `errors` with "file:line: reason" lines. `progress` (optional) moves from 0
+// to 1 as the work goes. The asset cache loads the assets and prefabs the file names.
+std::shared_ptr<const SceneDocument> LoadSceneDocument(const std::filesystem::path& path, std::string file,
+                                                       AssetCache& assets, std::vector<std::string>& errors,
+                                                       std::function<void(float)> progress = {});
+// The same for a prefab file: one object entry at its root.
+std::shared_ptr<const SceneDocument> LoadPrefabDocument(std::shared_ptr<const JsonSource> source, AssetCache& assets,
+                                                        std::vector<std::string>& errors);
+
+}  // namespace spn
