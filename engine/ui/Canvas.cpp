@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/reflect/Registry.hpp"
 #include "engine/ui/CanvasScaler.hpp"
 #include "engine/ui/CanvasSet.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -61,3 +62,8 @@ void Canvas::PlaceOnScreen() {
 }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::Canvas, [](spn::TypeBuilder<spn::Canvas>& t) {
+    t.Field("renderMode", &spn::Canvas::renderMode);
+    t.Field("sortingOrder", &spn::Canvas::sortingOrder);
+})

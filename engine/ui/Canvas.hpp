@@ -1,11 +1,19 @@
 #pragma once
+#include <array>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.hpp"
+#include "engine/reflect/EnumNames.hpp"
 
 namespace spn {
 
 enum class RenderMode { ScreenSpaceOverlay };
+constexpr auto EnumNames(RenderMode) {
+    return std::to_array<EnumName<RenderMode>>({
+        {"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+    });
+}
 
 // The root of a UI tree drawn over the 3D view. A root canvas covers the whole screen: its
 // rectangle is the screen size divided by the scale factor (from a CanvasScaler beside it, else

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/reflect/Registry.hpp"
 
 namespace spn {
 
@@ -43,3 +44,11 @@ bool CanvasGroup::BlocksRaycastsAt(const GameObject& object) {
 }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::CanvasGroup, [](spn::TypeBuilder<spn::CanvasGroup>& t) {
+    using spn::CanvasGroup;
+    t.Field("alpha", &CanvasGroup::alpha);
+    t.Field("interactable", &CanvasGroup::interactable);
+    t.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    t.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+})

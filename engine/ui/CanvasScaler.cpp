@@ -7,6 +7,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/math/Mathf.hpp"
+#include "engine/reflect/Registry.hpp"
 
 namespace spn {
 
@@ -16,10 +17,10 @@ float CanvasScaler::ScaleFor(glm::vec2 screenSize) const {
         if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screenSize.x <= 0.0f ||
             screenSize.y <= 0.0f) {
             if (!warned_)
-                LogWarning(fmt::format("ui: canvas scaler on {} needs a positive reference resolution and screen "
-                                       "(reference {}x{}, screen {}x{}); using scale 1",
-                                       transform().Path(), referenceResolution.x, referenceResolution.y, screenSize.x,
-                                       screenSize.y));
+                LogWarning(fmt::format(
+                    "ui: canvas scaler on {} needs a positive reference resolution and screen "
+                    "(reference {}x{}, screen {}x{}); using scale 1",
+                    transform().Path(), referenceResolution.x, referenceResolution.y, screenSize.x, screenSize.y));
             warned_ = true;
             return 1.0f;
         }
@@ -37,3 +38,11 @@ float CanvasScaler::ScaleFor(glm::vec2 screenSize) const {
 }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::CanvasScaler, [](spn::TypeBuilder<spn::CanvasScaler>& t) {
+    using spn::CanvasScaler;
+    t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
+    t.Field("scaleFactor", &CanvasScaler::scaleFactor);
+    t.Field("referenceResolution", &CanvasScaler::referenceResolution);
+    t.Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight);
+})

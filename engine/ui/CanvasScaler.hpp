@@ -1,11 +1,20 @@
 #pragma once
+#include <array>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.hpp"
+#include "engine/reflect/EnumNames.hpp"
 
 namespace spn {
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+constexpr auto EnumNames(ScaleMode) {
+    return std::to_array<EnumName<ScaleMode>>({
+        {"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+        {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize},
+    });
+}
 
 // How big canvas units are on screen, beside a root Canvas. With ScaleWithScreenSize a layout
 // made for referenceResolution keeps its proportions on other screens: the scale follows the
@@ -14,9 +23,9 @@ enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 class CanvasScaler final : public Component {
 public:
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
-    float scaleFactor = 1.0f;                    // ConstantPixelSize: screen pixels per canvas unit
+    float scaleFactor = 1.0f;  // ConstantPixelSize: screen pixels per canvas unit
     glm::vec2 referenceResolution{800.0f, 600.0f};
-    float matchWidthOrHeight = 0.0f;             // 0 width .. 1 height
+    float matchWidthOrHeight = 0.0f;  // 0 width .. 1 height
 
     bool WantsUpdates() const override { return false; }
 

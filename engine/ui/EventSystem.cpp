@@ -181,7 +181,8 @@ void EventSystem::ProcessMouse(Input& input) {
 
 void EventSystem::UpdateHover(PointerState& state, GameObject* target) {
     std::vector<Ref<GameObject>> chain;
-    for (Transform* t = target ? &target->transform() : nullptr; t; t = t->parent()) chain.emplace_back(&t->gameObject());
+    for (Transform* t = target ? &target->transform() : nullptr; t; t = t->parent())
+        chain.emplace_back(&t->gameObject());
     if (chain.size() == state.hovered.size() &&
         std::equal(chain.begin(), chain.end(), state.hovered.begin(),
                    [](const Ref<GameObject>& a, const Ref<GameObject>& b) { return a.Get() == b.Get(); }))
@@ -209,13 +210,13 @@ void EventSystem::Press(PointerState& state) {
     d.rawPointerPress = hit;
     state.clickTarget = FindHandler<IPointerClickHandler>(hit);
 
-    GameObject* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    GameObject* pressed =
+        ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
     // An element that only clicks still counts as pressed, so that it can be released.
     d.pointerPress = pressed ? pressed : state.clickTarget.Get();
     d.pointerDrag = FindHandler<IDragHandler>(d.pointerCurrentRaycast.Get());
-    Execute<IInitializePotentialDragHandler>(d.pointerDrag.Get(), [&](IInitializePotentialDragHandler& h) {
-        h.OnInitializePotentialDrag(d);
-    });
+    Execute<IInitializePotentialDragHandler>(
+        d.pointerDrag.Get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::Drag(PointerState& state) {
@@ -232,8 +233,7 @@ void EventSystem::Drag(PointerState& state) {
             d.eligibleForClick = false;
         }
     }
-    if (d.dragging)
-        Execute<IDragHandler>(d.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(d); });
+    if (d.dragging) Execute<IDragHandler>(d.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
 void EventSystem::Release(PointerState& state, bool allowClick) {
@@ -243,11 +243,9 @@ void EventSystem::Release(PointerState& state, bool allowClick) {
     GameObject* clickTarget = FindHandler<IPointerClickHandler>(d.pointerCurrentRaycast.Get());
     if (allowClick && d.eligibleForClick && clickTarget && clickTarget == state.clickTarget.Get())
         Execute<IPointerClickHandler>(clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
-    if (d.dragging)
-        Execute<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
-    Execute<IInitializePotentialDragHandler>(d.pointerDrag.Get(), [&](IInitializePotentialDragHandler& h) {
-        h.OnReleasePotentialDrag(d);
-    });
+    if (d.dragging) Execute<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
+    Execute<IInitializePotentialDragHandler>(d.pointerDrag.Get(),
+                                             [&](IInitializePotentialDragHandler& h) { h.OnReleasePotentialDrag(d); });
     d.dragging = false;
     d.eligibleForClick = false;
     d.pointerPress = nullptr;
@@ -272,9 +270,8 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     if (pointerId == kMouseLeftPointer && !world_.input().mousePresent) {
-        return std::any_of(pointers_.begin(), pointers_.end(), [](const auto& p) {
-            return p.first >= 0 && p.second.data.pointerCurrentRaycast;
-        });
+        return std::any_of(pointers_.begin(), pointers_.end(),
+                           [](const auto& p) { return p.first >= 0 && p.second.data.pointerCurrentRaycast; });
     }
     const PointerEventData* d = Pointer(pointerId);
     return d && d->pointerCurrentRaycast;

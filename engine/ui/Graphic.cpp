@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/reflect/Registry.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -29,3 +30,8 @@ bool Graphic::HitTest(glm::vec2 screenPoint) const {
 }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::Graphic, [](spn::TypeBuilder<spn::Graphic>& t) {
+    t.Field("color", &spn::Graphic::color);
+    t.Field("raycastTarget", &spn::Graphic::raycastTarget);
+})

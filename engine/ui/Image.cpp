@@ -1,4 +1,5 @@
 #include "engine/ui/Image.hpp"
+#include "engine/reflect/Registry.hpp"
 
 #include <algorithm>
 
@@ -11,3 +12,14 @@ float Image::ShownFill() const {
 }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::Image, [](spn::TypeBuilder<spn::Image>& t) {
+    using spn::Image;
+    t.Inherit<spn::Graphic>();
+    t.Field("sprite", &Image::sprite);
+    t.Field("type", &Image::type);
+    t.Field("fillMethod", &Image::fillMethod);
+    t.Field("fillOrigin", &Image::fillOrigin);
+    t.Field("fillClockwise", &Image::fillClockwise);
+    t.Field("fillAmount", &Image::fillAmount);
+})

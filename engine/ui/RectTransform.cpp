@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/reflect/Registry.hpp"
 #include "engine/ui/Canvas.hpp"
 
 namespace spn {
@@ -58,6 +59,11 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     anchoredPosition_ = position;
     placed_ = false;  // the new value wins over whatever the Transform holds
     Sync();
+}
+
+void RectTransform::RestoreAnchoredPosition(glm::vec2 position) {
+    anchoredPosition_ = position;
+    placed_ = false;
 }
 
 void RectTransform::Sync() {
@@ -134,3 +140,12 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) {
 }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::RectTransform, [](spn::TypeBuilder<spn::RectTransform>& t) {
+    using spn::RectTransform;
+    t.Field("anchorMin", &RectTransform::anchorMin);
+    t.Field("anchorMax", &RectTransform::anchorMax);
+    t.Field("pivot", &RectTransform::pivot);
+    t.Field("sizeDelta", &RectTransform::sizeDelta);
+    t.Field("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::RestoreAnchoredPosition);
+})

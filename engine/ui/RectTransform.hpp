@@ -24,13 +24,16 @@ class RectTransform final : public Component {
 public:
     glm::vec2 anchorMin{0.5f};
     glm::vec2 anchorMax{0.5f};
-    glm::vec2 pivot{0.5f};       // 0..1 inside the rectangle
+    glm::vec2 pivot{0.5f};  // 0..1 inside the rectangle
     glm::vec2 sizeDelta{100.0f};
 
     bool WantsUpdates() const override { return false; }
 
     glm::vec2 anchoredPosition() const;
     void SetAnchoredPosition(glm::vec2 position);
+    // The value as a scene gives it: it takes effect at the next layout, whatever the Transform
+    // was given meanwhile, since the parents' rectangles may not be known yet.
+    void RestoreAnchoredPosition(glm::vec2 position);
 
     // The rectangle in its own local space, relative to the pivot (as the Transform sees it).
     UiRect Rect() const;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/reflect/Registry.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
 
@@ -22,10 +23,18 @@ void AddOnce(std::vector<int>& ids, int id) {
 glm::vec4 ColorBlock::For(SelectionState state) const {
     glm::vec4 c = normalColor;
     switch (state) {
-        case SelectionState::Normal: c = normalColor; break;
-        case SelectionState::Highlighted: c = highlightedColor; break;
-        case SelectionState::Pressed: c = pressedColor; break;
-        case SelectionState::Disabled: c = disabledColor; break;
+        case SelectionState::Normal:
+            c = normalColor;
+            break;
+        case SelectionState::Highlighted:
+            c = highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = disabledColor;
+            break;
     }
     return glm::clamp(c * colorMultiplier, 0.0f, 1.0f);
 }
@@ -93,3 +102,12 @@ void Selectable::OnPointerEnter(PointerEventData& eventData) { AddOnce(insideOf_
 void Selectable::OnPointerExit(PointerEventData& eventData) { std::erase(insideOf_, eventData.pointerId); }
 
 }  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::Selectable, [](spn::TypeBuilder<spn::Selectable>& t) {
+    using spn::Selectable;
+    t.Field("interactable", &Selectable::interactable);
+    t.Field("transition", &Selectable::transition);
+    t.Field("colors", &Selectable::colors);
+    t.Field("targetGraphic", &Selectable::targetGraphic);
+    t.Operation("SetInteractable", [](Selectable& s, bool on) { s.interactable = on; });
+})

@@ -1,10 +1,13 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/reflect/EnumNames.hpp"
+#include "engine/reflect/Record.hpp"
 #include "engine/ui/EventHandlers.hpp"
 
 namespace spn {
@@ -12,6 +15,12 @@ namespace spn {
 class Graphic;
 
 enum class Transition { None, ColorTint };
+constexpr auto EnumNames(Transition) {
+    return std::to_array<EnumName<Transition>>({
+        {"None", Transition::None},
+        {"ColorTint", Transition::ColorTint},
+    });
+}
 enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
 
 // The tints of a control's states; the target graphic's colour is multiplied by them.
@@ -24,6 +33,15 @@ struct ColorBlock {
     float fadeDuration = 0.1f;  // seconds of real time
 
     glm::vec4 For(SelectionState state) const;
+
+    static void Describe(RecordBuilder<ColorBlock>& r) {
+        r.Field("normalColor", &ColorBlock::normalColor);
+        r.Field("highlightedColor", &ColorBlock::highlightedColor);
+        r.Field("pressedColor", &ColorBlock::pressedColor);
+        r.Field("disabledColor", &ColorBlock::disabledColor);
+        r.Field("colorMultiplier", &ColorBlock::colorMultiplier);
+        r.Field("fadeDuration", &ColorBlock::fadeDuration);
+    }
 };
 
 // Base of the controls a pointer works (buttons, sliders): the interactable switch and the

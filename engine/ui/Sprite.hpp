@@ -1,15 +1,11 @@
 #pragma once
-#include <glm/vec2.hpp>
-
-#include "engine/assets/Asset.hpp"
+#include "engine/render/Texture.hpp"
 
 namespace spn {
 
-// An image for UI graphics: the file at `path` (relative to the asset folder), drawn whole.
-// The renderer loads the pixels; the engine only knows the size.
-class Sprite final : public Asset {
-public:
-    glm::ivec2 size{0};  // pixels
-};
+// An image for UI graphics: a texture (a PNG/JPG under the asset folder) drawn whole over a
+// rectangle, so scenes name sprites by the image's path and the renderer uploads them as it
+// does any texture.
+using Sprite = Texture;
 
 }  // namespace spn

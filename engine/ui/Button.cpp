@@ -1,0 +1,21 @@
+#include "engine/ui/Button.hpp"
+
+#include "engine/reflect/Registry.hpp"
+
+namespace spn {
+
+void Button::OnPointerClick(PointerEventData& eventData) {
+    if (eventData.button == PointerButton::Left) Press();
+}
+
+void Button::Press() {
+    if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::Button, [](spn::TypeBuilder<spn::Button>& t) {
+    t.Inherit<spn::Selectable>();
+    t.Field("onClick", &spn::Button::onClick);
+    t.Operation("Press", &spn::Button::Press);
+})
