@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "SceneFixture.hpp"
+#include "engine/log/Log.hpp"
+
+namespace spn::scene_test {
+namespace {
+
+using AsyncSceneLoadTest = SceneFixture;
+
+// Steps frames until the load is prepared (the worker is done) or done; bounded.
+void StepUntilPrepared(World& world, const AsyncSceneLoad& load) {
+    for (int i = 0; i < 500 && load.progress() < 0.9f && !load.isDone(); ++i) {
+        world.Step(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    world.Step(0.02f);
+}
+
+TEST_F(AsyncSceneLoadTest, HeldActivationWaitsAtNinetyPercentUntilAllowed) {
+    ASSERT_TRUE(scenes.LoadScene("Main_Menu"));
+    auto load = scenes.LoadSceneAsync("GamePlay");
+    ASSERT_TRUE(load);
+    EXPECT_TRUE(load->allowSceneActivation);
+    load->allowSceneActivation = false;
+    StepUntilPrepared(world, *load);
+
+    for (int i = 0; i < 5; ++i) world.Step(0.02f);
+    EXPECT_FLOAT_EQ(load->progress(), 0.9f);
+    EXPECT_FALSE(load->isDone());
+    EXPECT_EQ(scenes.ActiveSceneName(), "Main_Menu");
+    EXPECT_NE(Find("Menu"), nullptr);
+    EXPECT_EQ(Find("First"), nullptr);
+
+    load->allowSceneActivation = true;
+    world.Step(0.02f);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_FALSE(load->failed());
+    EXPECT_FLOAT_EQ(load->progress(), 1.0f);
+    EXPECT_EQ(scenes.ActiveSceneName(), "Gameplay");
+    EXPECT_EQ(Find("Menu"), nullptr);
+    EXPECT_NE(Find("Music"), nullptr);  // marked to survive loads
+    EXPECT_NE(Find("First"), nullptr);
+}
+
+TEST_F(AsyncSceneLoadTest, AnAllowedLoadTakesOverOnceReady) {
+    auto load = scenes.LoadSceneAsync("Main_Menu");
+    ASSERT_TRUE(load);
+    StepUntilPrepared(world, *load);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(scenes.ActiveSceneName(), "Main_Menu");
+}
+
+TEST_F(AsyncSceneLoadTest, ABrokenFileEndsTheLoadAndKeepsTheScene) {
+    ASSERT_TRUE(scenes.LoadScene("Main_Menu"));
+    LogCapture log;
+    auto load = scenes.LoadSceneAsync("Broken");
+    ASSERT_TRUE(load);
+    StepUntilPrepared(world, *load);
+    EXPECT_TRUE(load->isDone());
+    EXPECT_TRUE(load->failed());
+    EXPECT_TRUE(log.Contains("scenes/broken.json:4: Holder.count"));
+    EXPECT_EQ(scenes.ActiveSceneName(), "Main_Menu");
+    EXPECT_NE(Find("Menu"), nullptr);
+}
+
+TEST_F(AsyncSceneLoadTest, AHeldLoadDoesNotBlockADirectOne) {
+    auto held = scenes.LoadSceneAsync("Gameplay");
+    held->allowSceneActivation = false;
+    ASSERT_TRUE(scenes.LoadScene("Main_Menu"));
+    EXPECT_EQ(scenes.ActiveSceneName(), "Main_Menu");
+    StepUntilPrepared(world, *held);
+    EXPECT_FALSE(held->isDone());
+    EXPECT_EQ(scenes.ActiveSceneName(), "Main_Menu");
+}
+
+}  // namespace
+}  // namespace spn::scene_test
