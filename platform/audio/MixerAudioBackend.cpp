@@ -38,6 +38,9 @@ MixerAudioBackend::MixerAudioBackend() {
         return;
     }
     open_ = true;
+    // The mixer marks a paused channel with the tick count, so a pause within the first
+    // millisecond after SDL starts would not hold. Wait that millisecond out.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
 }
 
@@ -82,13 +85,22 @@ int MixerAudioBackend::PlayOnFreeChannel(Mix_Chunk* chunk, int loops) {
     return channel;
 }
 
-MixerAudioBackend::Voice* MixerAudioBackend::Live(VoiceId id) {
+const MixerAudioBackend::Voice* MixerAudioBackend::Live(VoiceId id) const {
     auto it = voices_.find(id);
     if (it == voices_.end()) return nullptr;
     const Voice& voice = it->second;
     // Another voice took the channel once this one had played out.
     if (voice.channel < 0 || channelOwner_[static_cast<size_t>(voice.channel)] != id) return nullptr;
-    return &it->second;
+    return &voice;
+}
+
+MixerAudioBackend::Voice* MixerAudioBackend::Live(VoiceId id) {
+    return const_cast<Voice*>(static_cast<const MixerAudioBackend*>(this)->Live(id));
+}
+
+bool MixerAudioBackend::Sounding(VoiceId id) const {
+    const Voice* voice = Live(id);
+    return voice && Mix_Playing(voice->channel) != 0 && Mix_Paused(voice->channel) == 0;
 }
 
 void MixerAudioBackend::Release(VoiceId id) {

@@ -39,6 +39,8 @@ public:
     bool Finished(VoiceId id) override;
 
     void SetBackgrounded(bool backgrounded);
+    // Whether the voice is being heard now: started, not finished, not held by any pause.
+    bool Sounding(VoiceId id) const;
 
 private:
     struct ChunkDeleter {
@@ -64,6 +66,7 @@ private:
     bool HeldAll() const { return pausedAll_ || backgrounded_; }
     void ApplyHold();
     Voice* Live(VoiceId id);
+    const Voice* Live(VoiceId id) const;
     void Release(VoiceId id);
 
     bool open_ = false;
