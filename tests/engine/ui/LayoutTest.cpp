@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetCache.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/ui/Slider.hpp"
+#include "support/Fixtures.hpp"
 #include "tests/engine/math/MathExpect.hpp"
 #include "tests/engine/ui/UiTestKit.hpp"
 
@@ -19,24 +23,18 @@ struct Expected {
     UiRect at2400x1080;
 };
 
-TEST(UiLayout, SameRectanglesRelativeToTheScreenAtTwoResolutions) {
+TEST(UiLayout, FixtureKeepsItsRectanglesRelativeToTheScreenAtTwoResolutions) {
     World world;
+    world.Get<AssetCache>().SetRoot(test::Fixture(""));
     world.recordingPlatform().screenSize = {1280, 720};
-    GameObject& canvas = MakeCanvas(world, "Canvas", 0, {1280, 720}, 1.0f);
-    RectTransform& panel = MakeRect(world, "Panel", canvas, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
-    MakeRect(world, "Inner", panel.gameObject(),
-             {.anchorMin = {0.25f, 0.25f}, .anchorMax = {0.75f, 0.75f}, .size = {0, 0}});
-    MakeRect(world, "TopRight", canvas,
-             {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1}, .position = {-20, -20}, .size = {200, 100}});
-    MakeRect(world, "BottomBar", canvas,
-             {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .size = {-100, 80}});
-    MakeRect(world, "Dialog", canvas, {.position = {0, 50}, .size = {400, 300}});
+    ASSERT_TRUE(world.Get<SceneManager>().LoadSceneFile(test::Fixture("ui/hud.json")));
 
     const Expected table[] = {
         {"Canvas/Panel", {{0, 0}, {1280, 720}}, {{0, 0}, {2400, 1080}}},
         {"Canvas/Panel/Inner", {{320, 180}, {640, 360}}, {{600, 270}, {1200, 540}}},
         {"Canvas/TopRight", {{1060, 600}, {200, 100}}, {{2070, 900}, {300, 150}}},
         {"Canvas/BottomBar", {{50, 0}, {1180, 80}}, {{75, 0}, {2250, 120}}},
+        {"Canvas/BottomBar/Fill", {{50, 0}, {590, 80}}, {{75, 0}, {1125, 120}}},
         {"Canvas/Dialog", {{440, 260}, {400, 300}}, {{900, 390}, {600, 450}}},
     };
     auto check = [&](bool large) {
@@ -53,11 +51,18 @@ TEST(UiLayout, SameRectanglesRelativeToTheScreenAtTwoResolutions) {
     world.Step(0.02f);
     check(false);
     world.recordingPlatform().screenSize = {2400, 1080};
-    world.Step(0.02f);  // a rotated or resized screen takes effect with the next frame's layout
+    world.Step(0.02f);  // a resized screen takes effect with the next frame's layout
     check(true);
     EXPECT_TRUE(VecNear(world.FindByPath("Canvas/Dialog")->GetComponent<RectTransform>()->CanvasRect().min,
                         glm::vec2(600, 260), 1e-2f))
         << "canvas units: the 1.5 scale divided out, a 1600x720 canvas";
+
+    // What the scene set up works as loaded: the slider's value given before its range, the
+    // panel's group alpha, the button's wiring.
+    EXPECT_EQ(world.FindByPath("Canvas/BottomBar")->GetComponent<Slider>()->value(), 5);
+    EXPECT_FLOAT_EQ(world.FindByPath("Canvas/Panel")->GetComponent<Image>()->DrawColor().a, 0.5f * 128 / 255);
+    test::Tap(world, {2300, 1000});
+    EXPECT_FALSE(world.FindByPath("Canvas/Panel")->activeSelf());
 }
 
 TEST(UiLayout, ScaleFollowsWidthHeightOrTheirBlend) {
