@@ -21,6 +21,9 @@ public:
     using Entry = Callback<Args...>;
 
     CallbackList() = default;
+    // A list of these entries, in this order.
+    explicit CallbackList(std::vector<Entry> entries)
+        : entries_(entries.empty() ? nullptr : std::make_shared<const std::vector<Entry>>(std::move(entries))) {}
 
     // A new list with the callback appended; the same callback may appear more than once.
     [[nodiscard]] CallbackList Add(const Entry& callback) const {

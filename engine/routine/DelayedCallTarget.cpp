@@ -3,6 +3,8 @@
 #include <exception>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/reflect/Registry.hpp"
@@ -11,33 +13,37 @@ namespace spn::detail {
 
 namespace {
 std::string Where(const Component& owner, std::string_view name) {
-    return "Invoke(\"" + std::string(name) + "\") on '" + owner.transform().Path() + "'";
+    return fmt::format("Invoke(\"{}\") on '{}'", name, owner.transform().Path());
 }
 }  // namespace
 
 const OperationInfo* FindDelayedCall(const Component& owner, std::string_view name) {
     const TypeInfo* type = owner.Type();
     if (type == nullptr) {
-        LogWarning(Where(owner, name) + ": the component's type is not registered, so nothing will be called");
+        LogWarning(
+            fmt::format("{}: the component's type is not registered, so nothing will be called", Where(owner, name)));
         return nullptr;
     }
     if (const OperationInfo* op = type->FindOperation(name, ArgumentKind::None)) return op;
     if (const OperationInfo* other = type->FindOperation(name)) {
-        LogWarning(Where(owner, name) + ": " + type->name + "." + other->name + " takes an argument (" +
-                   other->argumentType + ") and a delayed call passes none, so nothing will be called");
+        LogWarning(
+            fmt::format("{}: {}.{} takes an argument ({}) and a delayed call passes none, so nothing will be called",
+                        Where(owner, name), type->name, other->name, other->argumentType));
         return nullptr;
     }
-    LogWarning(Where(owner, name) + ": " + type->name + " has no operation of that name, so nothing will be called");
+    LogWarning(
+        fmt::format("{}: {} has no operation of that name, so nothing will be called", Where(owner, name), type->name));
     return nullptr;
 }
 
 void RunDelayedCall(const OperationInfo& operation, Component& owner, std::string_view name) {
     try {
-        if (!operation.Call(owner, Argument{})) LogWarning(Where(owner, name) + ": the operation refused the call");
+        if (!operation.Call(owner, Argument{}))
+            LogWarning(fmt::format("{}: the operation refused the call", Where(owner, name)));
     } catch (const std::exception& e) {
-        LogError(Where(owner, name) + " ended by an exception: " + e.what());
+        LogError(fmt::format("{} ended by an exception: {}", Where(owner, name), e.what()));
     } catch (...) {
-        LogError(Where(owner, name) + " ended by an unknown exception");
+        LogError(fmt::format("{} ended by an unknown exception", Where(owner, name)));
     }
 }
 

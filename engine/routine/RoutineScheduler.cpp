@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/log/Log.hpp"
@@ -38,7 +40,7 @@ RoutineId RoutineScheduler::MakeId(uint32_t slot, uint32_t generation) {
 
 std::string RoutineScheduler::Describe(const Component* owner) const {
     if (owner == nullptr) return "a destroyed component";
-    return "'" + owner->transform().Path() + "'";
+    return fmt::format("'{}'", owner->transform().Path());
 }
 
 // --- owners ---
@@ -89,11 +91,13 @@ std::vector<RoutineScheduler::SlotRef> RoutineScheduler::RoutinesOf(const Compon
 
 RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine) {
-        LogWarning("StartRoutine on " + Describe(&owner) + ": the routine is empty (already started or moved from)");
+        LogWarning(
+            fmt::format("StartRoutine on {}: the routine is empty (already started or moved from)", Describe(&owner)));
         return 0;
     }
     if (!owner.gameObject().activeInHierarchy()) {
-        LogWarning("StartRoutine on " + Describe(&owner) + ": the object is inactive, so the routine does not run");
+        LogWarning(
+            fmt::format("StartRoutine on {}: the object is inactive, so the routine does not run", Describe(&owner)));
         return 0;
     }
     uint32_t slot;
@@ -320,7 +324,7 @@ void RoutineScheduler::ReportFailure(uint32_t slot, std::exception_ptr error) co
         what = e.what();
     } catch (...) {
     }
-    LogError("routine on " + Describe(routines_[slot].owner) + " ended by an exception: " + what);
+    LogError(fmt::format("routine on {} ended by an exception: {}", Describe(routines_[slot].owner), what));
 }
 
 }  // namespace spn

@@ -162,6 +162,7 @@ TEST(CallbackList, ValuesAreImmutable) {
     EXPECT_EQ(two.size(), 2u);
     EXPECT_EQ(back, one);
     EXPECT_EQ(one.Remove(&b, &Target::Tick), one);
+    EXPECT_EQ(List(std::vector<Callback<>>{{&a, &Target::Tick}, {&b, &Target::Tick}}), two);
 }
 
 TEST(CallbackList, PassesArgumentsToEveryEntry) {
