@@ -60,6 +60,9 @@ TEST(UiLayout, FixtureKeepsItsRectanglesRelativeToTheScreenAtTwoResolutions) {
     // What the scene set up works as loaded: the slider's value given before its range, the
     // panel's group alpha, the button's wiring.
     EXPECT_EQ(world.FindByPath("Canvas/BottomBar")->GetComponent<Slider>()->value(), 5);
+    const auto& sprite = world.FindByPath("Canvas/TopRight")->GetComponent<Image>()->sprite;
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->width, 4);
     EXPECT_FLOAT_EQ(world.FindByPath("Canvas/Panel")->GetComponent<Image>()->DrawColor().a, 0.5f * 128 / 255);
     test::Tap(world, {2300, 1000});
     EXPECT_FALSE(world.FindByPath("Canvas/Panel")->activeSelf());
