@@ -1,6 +1,9 @@
 // Delayed calls of a component's registered operations by name (Invoke, InvokeRepeating),
 // queued on the scheduler's game-time heap beside the routines.
 #include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
@@ -61,6 +64,12 @@ void RoutineScheduler::FreeCall(uint32_t slot) {
 void RoutineScheduler::Invoke(Component& owner, std::string_view operation, float delaySeconds, float repeatSeconds) {
     const OperationInfo* op = detail::FindDelayedCall(owner, operation);
     if (op == nullptr) return;  // logged
+    if (std::isnan(delaySeconds) || std::isnan(repeatSeconds)) {
+        // A NaN would unsettle the heap's order for every other wait.
+        LogWarning(fmt::format("Invoke(\"{}\") on '{}': NaN seconds; nothing will be called", operation,
+                               owner.transform().Path()));
+        return;
+    }
     uint32_t slot;
     if (!freeCalls_.empty()) {
         slot = freeCalls_.back();

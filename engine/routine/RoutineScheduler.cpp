@@ -1,6 +1,7 @@
 #include "engine/routine/RoutineScheduler.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <fmt/format.h>
@@ -292,6 +293,11 @@ void RoutineScheduler::SuspendForSeconds(uint32_t slot, std::coroutine_handle<> 
     r.wait = realtime ? Wait::Realtime : Wait::Seconds;
     const double now = realtime ? world_.time.unscaledTime : GameNow();
     TimedEntry entry;
+    if (std::isnan(seconds)) {
+        // A NaN would unsettle the heap's order for every other wait.
+        LogWarning(fmt::format("routine on {}: a wait of NaN seconds is taken as 0", Describe(r.owner)));
+        seconds = 0.0f;
+    }
     entry.due = now + static_cast<double>(seconds);
     entry.frame = Frame();
     entry.slot = slot;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <ostream>
 
 #include "engine/core/World.hpp"
@@ -145,18 +146,21 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DelayedCalls, UnknownOrUnfitOperationLogsOneLineAndDoesNothing) {
+TEST(DelayedCalls, UnknownOrUnfitCallLogsOneLineAndDoesNothing) {
     LogCapture capture;
     World world;
     auto& probe = world.CreateObject("caller").AddComponent<RoutineCallProbe>();
     probe.InvokeRepeating("Pong", 0.1f, 0.1f);
     probe.Invoke("Aim", 0.1f);
+    probe.Invoke("Ping", std::numeric_limits<float>::quiet_NaN());
     EXPECT_FALSE(probe.IsInvoking("Pong"));
     EXPECT_FALSE(probe.IsInvoking("Aim"));
     for (int i = 0; i < 20; ++i) world.Step(0.02f);
-    EXPECT_EQ(capture.Count(), 2u);
+    EXPECT_EQ(capture.Count(), 3u);
     EXPECT_EQ(capture.Count("Invoke(\"Pong\") on 'caller': RoutineCallProbe has no operation of that name"), 1u);
     EXPECT_EQ(capture.Count("Invoke(\"Aim\") on 'caller': RoutineCallProbe.Aim takes an argument (float)"), 1u);
+    EXPECT_EQ(capture.Count("Invoke(\"Ping\") on 'caller': NaN seconds"), 1u);
+    EXPECT_TRUE(probe.pings.empty());
     EXPECT_EQ(world.Get<RoutineScheduler>().InvokeCount(), 0u);
 }
 

@@ -201,5 +201,28 @@ TEST(Routines, ConditionThatThrowsEndsItsRoutine) {
     EXPECT_TRUE(capture.Contains("ended by an exception: sensor broke"));
 }
 
+Routine CountAfter(float seconds, int* count) {
+    co_await WaitForSeconds(seconds);
+    ++*count;
+}
+
+// Stopped routines leave their heap entries behind until so many pile up that the heap is
+// compacted; the waits still pending must all survive that.
+TEST(Routines, ManyStoppedWaitsAreShedAndTheRestStillResume) {
+    auto journal = std::make_shared<RoutineJournal>();
+    World world;
+    auto& probe = world.CreateObject("probe").AddComponent<RoutineProbe>(journal);
+    int resumed = 0;
+    std::vector<RoutineId> ids;
+    for (int i = 0; i < 3000; ++i)
+        ids.push_back(probe.StartRoutine(CountAfter(0.02f * static_cast<float>(1 + i % 7), &resumed)));
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (i % 6 != 0) probe.StopRoutine(ids[i]);
+    for (int i = 0; i < 3000; ++i) probe.StartRoutine(CountAfter(0.05f, &resumed));
+    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    EXPECT_EQ(resumed, 500 + 3000);
+    EXPECT_EQ(world.Get<RoutineScheduler>().RoutineCount(), 0u);
+}
+
 }  // namespace
 }  // namespace spn

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 
@@ -91,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"SecondsHalfScale", [](RoutineProbe& p) { return SecondsThenNote(p, 1.0f); }, 0.5f, {"done@100"}},
         WaitCase{"SecondsFrozen", [](RoutineProbe& p) { return SecondsThenNote(p, 0.1f); }, 0.0f, {}},
         WaitCase{"ZeroSecondsIsNextFrame", [](RoutineProbe& p) { return SecondsThenNote(p, 0.0f); }, 1.0f, {"done@1"}},
+        WaitCase{"NaNSecondsIsNextFrame",
+                 [](RoutineProbe& p) { return SecondsThenNote(p, std::numeric_limits<float>::quiet_NaN()); },
+                 1.0f,
+                 {"done@1"}},
         WaitCase{"Realtime", [](RoutineProbe& p) { return RealtimeThenNote(p, 0.5f); }, 1.0f, {"done@25"}},
         WaitCase{"RealtimeWhileFrozen", [](RoutineProbe& p) { return RealtimeThenNote(p, 0.5f); }, 0.0f, {"done@25"}},
         WaitCase{"NextFrame", [](RoutineProbe& p) { return NextFrameThenNote(p); }, 1.0f, {"done@1"}},
