@@ -74,5 +74,10 @@ requires DescribedRecord<R>
 bool DecodeRecord(const Json* json, R& record, AssetLoad& load) {
     return DecodeRecordFields(RecordInfoOf<R>(), json, &record, load);
 }
+template <class R>
+    requires DescribedRecord<R>
+bool DecodeRecord(const Json& json, R& record, AssetLoad& load) {
+    return DecodeRecordFields(RecordInfoOf<R>(), &json, &record, load);
+}
 
 }  // namespace spn

@@ -10,6 +10,7 @@
 #include "engine/core/WorldSystem.hpp"
 #include "engine/scene/AsyncSceneLoad.hpp"
 #include "engine/scene/BuildList.hpp"
+#include "engine/scene/Prefab.hpp"
 #include "engine/scene/SceneDocument.hpp"
 
 namespace spn {
