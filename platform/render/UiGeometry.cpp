@@ -9,9 +9,9 @@ namespace spn {
 
 namespace {
 
-void AddQuad(std::vector<glm::vec2>& out, glm::vec2 min, glm::vec2 max) {
+std::vector<glm::vec2> Quad(glm::vec2 min, glm::vec2 max) {
     const glm::vec2 a = min, b{min.x, max.y}, c = max, d{max.x, min.y};
-    out.insert(out.end(), {a, b, c, a, c, d});
+    return {a, b, c, a, c, d};
 }
 
 // Where a ray from the centre at `degrees` leaves the unit square.
@@ -41,26 +41,29 @@ std::vector<glm::vec2> FillTriangles(FillMethod method, int origin, bool clockwi
             if (origin == 1) min.y = 1.0f - amount;
             else max.y = amount;
         }
-        AddQuad(out, min, max);
-        return out;
+        return Quad(min, max);
     }
     // Radial: a fan from the centre, starting at the origin's side, through every corner it passes.
     static constexpr float kOriginAngle[] = {-90.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
     const float start = kOriginAngle[std::clamp(origin, 0, 3)];
     const float sweep = 360.0f * amount * (clockwise ? -1.0f : 1.0f);
-    std::vector<float> angles{start};
+    // The corners the sweep passes, by how far along the sweep they lie.
+    std::vector<float> along;
     for (float corner = 45.0f; corner < 360.0f; corner += 90.0f) {
-        // The corner's angle measured along the sweep from the start, in (0, |sweep|).
-        float along = clockwise ? start - corner : corner - start;
-        along = std::fmod(std::fmod(along, 360.0f) + 360.0f, 360.0f);
-        if (along > 0.0f && along < std::abs(sweep)) angles.push_back(start + (clockwise ? -along : along));
+        float distance = clockwise ? start - corner : corner - start;
+        distance = std::fmod(std::fmod(distance, 360.0f) + 360.0f, 360.0f);
+        if (distance > 0.0f && distance < std::abs(sweep)) along.push_back(distance);
     }
+    std::sort(along.begin(), along.end());
+    std::vector<float> angles{start};
+    for (float distance : along) angles.push_back(start + (clockwise ? -distance : distance));
     angles.push_back(start + sweep);
-    std::sort(angles.begin() + 1, angles.end() - 1, [&](float a, float b) { return clockwise ? a > b : a < b; });
     const glm::vec2 centre(0.5f);
     for (size_t i = 0; i + 1 < angles.size(); ++i) {
         const glm::vec2 a = OnSquare(angles[i]), b = OnSquare(angles[i + 1]);
-        out.insert(out.end(), {centre, a, b});
+        out.push_back(centre);
+        out.push_back(a);
+        out.push_back(b);
     }
     return out;
 }

@@ -1,0 +1,115 @@
+// One drawn frame (meshes, particles, UI, swap, finished on the GPU) at 1280x720 through the
+// window host, as the game draws it. Needs a display; without one, run under
+// xvfb-run -s "-screen 0 1280x720x24" (scripts/bench does), which measures Mesa's software GL.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/particles/ParticleSystem.hpp"
+#include "engine/particles/ParticleSystemRenderer.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/PrimitiveMeshes.hpp"
+#include "engine/reflect/Registry.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "platform/gl/Gl.hpp"
+#include "platform/host/WindowHost.hpp"
+#include "platform/render/GlRenderer.hpp"
+
+namespace {
+
+// A workshop-like field of parts: cubes, spheres and cylinders on a grid in front of the camera.
+void AddMeshes(spn::World& world, int count) {
+    std::shared_ptr<spn::Mesh> meshes[] = {spn::MakeCube(), spn::MakeSphere(), spn::MakeCylinder()};
+    std::shared_ptr<spn::Material> materials[] = {
+        spn::Material::Create({0.8f, 0.2f, 0.2f, 1}), spn::Material::Create({0.2f, 0.7f, 0.3f, 1}),
+        spn::Material::Create({0.3f, 0.4f, 0.9f, 1}), spn::Material::Create({0.8f, 0.8f, 0.8f, 1})};
+    const int side = 25;
+    for (int i = 0; i < count; ++i) {
+        spn::GameObject& object = world.CreateObject("Part " + std::to_string(i));
+        const float x = static_cast<float>(i % side) - side * 0.5f;
+        const float z = static_cast<float>(i / side) * 1.5f;
+        object.transform().SetPosition({x * 1.2f, -2.0f + static_cast<float>(i % 3) * 0.5f, z});
+        object.transform().SetEulerAngles({0.0f, static_cast<float>(i * 17 % 360), 0.0f});
+        object.AddComponent<spn::MeshFilter>().mesh = meshes[i % 3];
+        object.AddComponent<spn::MeshRenderer>().SetMaterial(materials[i % 4]);
+    }
+}
+
+void AddScene(spn::World& world, int meshes, bool effectsAndUi) {
+    spn::GameObject& camera = world.CreateObject("Main Camera");
+    camera.tag = "MainCamera";
+    camera.transform().SetPosition({0, 3, -14});
+    camera.transform().SetEulerAngles({12, 0, 0});
+    camera.AddComponent<spn::Camera>().clearFlags = spn::CameraClearFlags::SolidColor;
+    spn::GameObject& sun = world.CreateObject("Sun");
+    sun.transform().SetEulerAngles({50, -30, 0});
+    sun.AddComponent<spn::Light>();
+    AddMeshes(world, meshes);
+    if (!effectsAndUi) return;
+
+    spn::GameObject& sparks = world.CreateObject("Sparks");
+    auto& system = sparks.AddComponent<spn::ParticleSystem>();
+    system.maxParticles = 300;
+    system.rateOverTime = 300.0f;
+    system.startLifetime = 1.0f;
+    system.startSize = 0.3f;
+    sparks.AddComponent<spn::ParticleSystemRenderer>();
+
+    spn::GameObject& canvas = world.CreateObject("HUD");
+    // Made by its registered name, as a scene file makes it.
+    canvas.AddComponent(spn::Registry::Get().Find("Canvas")->create());
+    for (int i = 0; i < 20; ++i) {
+        spn::GameObject& element = world.CreateObject("Element", &canvas.transform());
+        auto& rect = element.AddComponent<spn::RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = glm::vec2(0.0f);
+        rect.sizeDelta = {200, 40};
+        rect.SetAnchoredPosition({20.0f + static_cast<float>(i % 5) * 250.0f, 20.0f + static_cast<float>(i / 5) * 60.0f});
+        if (i % 2 == 0) {
+            element.AddComponent<spn::Image>().color = {0, 0, 0, 0.5f};
+        } else {
+            auto& text = element.AddComponent<spn::Text>();
+            text.text = "Label " + std::to_string(i);
+            text.fontSize = 24;
+        }
+    }
+}
+
+void RunFrames(benchmark::State& state, bool effectsAndUi) {
+    spn::World world;
+    spn::WindowOptions options;
+    options.vsync = false;
+    spn::WindowHost host(options, 1.0f / 60.0f);
+    if (!host.Open(world)) {
+        state.SkipWithError("no window: run under xvfb-run -s \"-screen 0 1280x720x24\"");
+        return;
+    }
+    world.time.targetFrameRate = 0;  // no pacing: measure the frame itself
+    AddScene(world, static_cast<int>(state.range(0)), effectsAndUi);
+    world.Step(1.0f / 60.0f);
+    host.EndFrame(world);  // uploads happen here, not in the timed frames
+    for (auto _ : state) {
+        world.Step(1.0f / 60.0f);
+        host.EndFrame(world);
+        glFinish();
+    }
+    state.counters["draws"] = host.renderer()->stats().meshDraws;
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    host.Close(world);
+}
+
+void BM_FrameMeshes(benchmark::State& state) { RunFrames(state, false); }
+void BM_FrameMeshesParticlesUi(benchmark::State& state) { RunFrames(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_FrameMeshes)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameMeshesParticlesUi)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
