@@ -120,7 +120,8 @@ int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder) 
                 runner = std::make_unique<ScriptRunner>(world, std::move(parsed.script));
                 runner->screenshot = [&](const std::filesystem::path& file) { host->Screenshot(world, file); };
             }
-            if (LoadStartScene(world, options, assetFolder)) {
+            code = LoadStartScene(world, options);
+            if (code == kExitSuccess) {
                 code = RunFrames(options, world, *host, runner.get());
                 if (options.screenshot) host->Screenshot(world, *options.screenshot);
             }

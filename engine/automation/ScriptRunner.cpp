@@ -7,11 +7,11 @@
 
 #include "engine/automation/ScreenPoint.hpp"
 #include "engine/automation/ScriptPointer.hpp"
-#include "engine/automation/ScriptScenes.hpp"
 #include "engine/automation/ScriptTexts.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/store/SettingsStore.hpp"
 
 namespace spn {
@@ -20,6 +20,15 @@ namespace {
 
 // Clock sums of float frame times land a hair short of round numbers.
 constexpr double kTimeSlack = 1e-6;
+
+// A script's scene name matches the active one exactly or ignoring case, as the build list
+// matches names ("GamePlay" is "Gameplay").
+bool SceneNamesMatch(std::string_view active, std::string_view wanted) {
+    return active.size() == wanted.size() &&
+           std::equal(active.begin(), active.end(), wanted.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
 
 }  // namespace
 
@@ -117,9 +126,10 @@ bool ScriptRunner::TakeLogLine(const std::string& text) {
 // --- waits ---
 
 ScriptRunner::Step ScriptRunner::Run(const script::WaitScene& c, CommandState& s) {
-    const std::string active = ActiveSceneName(world_);
-    return WaitUntil(SceneNamesMatch(active, c.name), c.timeout, s,
-                     fmt::format("the scene is still \"{}\", not \"{}\",", active, c.name));
+    const std::string active = world_.Get<SceneManager>().ActiveSceneName();
+    const std::string reason = active.empty() ? fmt::format("no scene is loaded, not \"{}\",", c.name)
+                                              : fmt::format("the active scene is \"{}\", not \"{}\",", active, c.name);
+    return WaitUntil(SceneNamesMatch(active, c.name), c.timeout, s, reason);
 }
 
 ScriptRunner::Step ScriptRunner::Run(const script::WaitObject& c, CommandState& s) {
@@ -298,7 +308,7 @@ ScriptRunner::Step ScriptRunner::Run(const script::Screenshot& c, CommandState&)
 }
 
 ScriptRunner::Step ScriptRunner::Run(const script::LoadScene& c, CommandState& s) {
-    if (LoadSceneByName(world_, c.name)) return Step::Done;
+    if (world_.Get<SceneManager>().LoadScene(c.name)) return Step::Done;
     s.reason = fmt::format("scene \"{}\" did not load (the log above says why)", c.name);
     return Step::Fail;
 }

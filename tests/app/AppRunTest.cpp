@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,10 @@ std::string ReadFile(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string Fixture(const char* name) {
+    return (std::filesystem::path(SPN_FIXTURE_DIR) / "automation" / name).string();
+}
+
 class AppRunTest : public ::testing::Test {
 protected:
     RunResult Spannerfield(const std::vector<std::string>& args) {
@@ -51,8 +56,15 @@ protected:
         return file.string();
     }
 
+    // A headless run in the test's data folder, on a one-object fixture scene unless told otherwise.
     std::vector<std::string> Headless(std::vector<std::string> more) {
         std::vector<std::string> args{"--headless", "--data-dir", dataDir.string()};
+        const bool scene = std::find(more.begin(), more.end(), "--scene") != more.end() ||
+                           std::find(more.begin(), more.end(), "--scene-file") != more.end();
+        if (!scene) {
+            args.push_back("--scene-file");
+            args.push_back(Fixture("empty.json"));
+        }
         args.insert(args.end(), more.begin(), more.end());
         return args;
     }
@@ -80,6 +92,17 @@ TEST_F(AppRunTest, UsageMistakesExitWithTwo) {
     const RunResult missing = Spannerfield(Headless({"--script", (temp.path / "none.script").string()}));
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_TRUE(Has(missing, "none.script: no such file")) << missing.output;
+
+    const RunResult unknown = Spannerfield(Headless({"--scene", "Level_99"}));
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(Has(unknown, "--scene \"Level_99\": the build list has no such scene (it has \"Splash\", \"Main_Menu\""))
+        << unknown.output;
+}
+
+TEST_F(AppRunTest, ABrokenSceneFileFailsTheRun) {
+    const RunResult run = Spannerfield(Headless({"--scene-file", Fixture("broken.json"), "--frames", "1"}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(Has(run, "broken.json")) << run.output;
 }
 
 TEST_F(AppRunTest, AHeadlessRunSetsUpThePrivateDataFolderWithLogAndSettings) {

@@ -5,17 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetCache.hpp"
 #include "engine/automation/ScriptParser.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventHandlers.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "support/Fixtures.hpp"
 
 namespace spn {
 namespace {
@@ -249,6 +252,25 @@ TEST_F(ScriptRunnerTest, TapFindsUiElementsAndSceneObjectsOnTheScreen) {
     EXPECT_EQ(runner->failure(), "test.script:1: tap: \"Behind\": it is behind the main camera");
     EXPECT_EQ(Play("tap Aside\n"), ScriptStatus::Failed);
     EXPECT_NE(runner->failure().find("\"Aside\": it is off the screen, at ("), std::string::npos) << runner->failure();
+}
+
+TEST_F(ScriptRunnerTest, ScenesLoadByNameAndAreWaitedFor) {
+    world.Get<AssetCache>().SetRoot(test::Fixture("automation"));
+    world.Get<SceneManager>().SetBuildListPath("build.json");
+
+    // The fixture's Play button opens its level panel through the scene's own event wiring.
+    EXPECT_EQ(Play("load-scene \"automation menu\"\nwait-scene \"Automation Menu\"\n"
+                   "expect-text Canvas/Menu/Play Play\ntap Canvas/Menu/Play\nexpect-active Canvas/Levels true\n"
+                   "load-scene Empty\nwait-scene empty 1\nexpect-active Floor true\n"),
+              ScriptStatus::Finished);
+    EXPECT_EQ(world.FindByPath("Canvas"), nullptr);  // the menu went with its scene
+
+    EXPECT_EQ(Play("wait-scene Gameplay 0.1\n"), ScriptStatus::Failed);
+    EXPECT_EQ(runner->failure(),
+              "test.script:1: wait-scene: the active scene is \"Empty\", not \"Gameplay\", after 0.1 s");
+    EXPECT_EQ(Play("load-scene Gameplay\n"), ScriptStatus::Failed);
+    EXPECT_EQ(runner->failure(), "test.script:1: load-scene: scene \"Gameplay\" did not load (the log above says why)");
+    EXPECT_EQ(world.Get<SceneManager>().ActiveSceneName(), "Empty");
 }
 
 TEST_F(ScriptRunnerTest, KeysAxesButtonsAndTyping) {
