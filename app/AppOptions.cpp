@@ -40,13 +40,25 @@ std::string Expected(std::string_view flag, std::string_view what, std::string_v
 const std::array<Flag, 13>& Flags() {
     static const std::array<Flag, 13> flags{{
         {"--headless", "", "run without a window, at a fixed frame time, so runs repeat",
-         [](AppOptions& o, std::string_view) { o.headless = true; return std::string(); }},
+         [](AppOptions& o, std::string_view) {
+             o.headless = true;
+             return std::string();
+         }},
         {"--script", "FILE", "play an automation script; the run ends with it (exit 1 if it fails)",
-         [](AppOptions& o, std::string_view v) { o.script = std::filesystem::path(v); return std::string(); }},
+         [](AppOptions& o, std::string_view v) {
+             o.script = std::filesystem::path(v);
+             return std::string();
+         }},
         {"--scene", "NAME", "start in this scene of the build list instead of the first",
-         [](AppOptions& o, std::string_view v) { o.scene = std::string(v); return std::string(); }},
+         [](AppOptions& o, std::string_view v) {
+             o.scene = std::string(v);
+             return std::string();
+         }},
         {"--scene-file", "FILE", "start in this scene file (one outside the build list)",
-         [](AppOptions& o, std::string_view v) { o.sceneFile = std::filesystem::path(v); return std::string(); }},
+         [](AppOptions& o, std::string_view v) {
+             o.sceneFile = std::filesystem::path(v);
+             return std::string();
+         }},
         {"--frames", "N", "stop after N frames",
          [](AppOptions& o, std::string_view v) {
              auto n = ReadNumber<int64_t>(v);
@@ -55,9 +67,15 @@ const std::array<Flag, 13>& Flags() {
              return std::string();
          }},
         {"--screenshot", "FILE", "write a PNG of the window when the run ends",
-         [](AppOptions& o, std::string_view v) { o.screenshot = std::filesystem::path(v); return std::string(); }},
+         [](AppOptions& o, std::string_view v) {
+             o.screenshot = std::filesystem::path(v);
+             return std::string();
+         }},
         {"--data-dir", "DIR", "keep saved progress and the log in DIR",
-         [](AppOptions& o, std::string_view v) { o.dataDir = std::string(v); return std::string(); }},
+         [](AppOptions& o, std::string_view v) {
+             o.dataDir = std::string(v);
+             return std::string();
+         }},
         {"--window", "WxH", "window size in pixels (default 1280x720)",
          [](AppOptions& o, std::string_view v) {
              const size_t x = v.find('x');
@@ -69,9 +87,15 @@ const std::array<Flag, 13>& Flags() {
              return std::string();
          }},
         {"--fullscreen", "", "full screen",
-         [](AppOptions& o, std::string_view) { o.fullscreen = true; return std::string(); }},
+         [](AppOptions& o, std::string_view) {
+             o.fullscreen = true;
+             return std::string();
+         }},
         {"--mobile", "", "behave as a phone: presses become touches, the mobile flag is set",
-         [](AppOptions& o, std::string_view) { o.mobile = true; return std::string(); }},
+         [](AppOptions& o, std::string_view) {
+             o.mobile = true;
+             return std::string();
+         }},
         {"--seed", "N", "seed of the game's random source (headless runs default to 1)",
          [](AppOptions& o, std::string_view v) {
              auto n = ReadNumber<uint32_t>(v);
@@ -88,7 +112,10 @@ const std::array<Flag, 13>& Flags() {
              return std::string();
          }},
         {"--help", "", "list the flags and script commands",
-         [](AppOptions& o, std::string_view) { o.help = true; return std::string(); }},
+         [](AppOptions& o, std::string_view) {
+             o.help = true;
+             return std::string();
+         }},
     }};
     return flags;
 }
@@ -154,7 +181,8 @@ AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
 std::string AppUsage() {
     std::string out = "Usage: spannerfield [flags]\n\nFlags:\n";
     for (const Flag& flag : Flags()) {
-        const std::string left = flag.value.empty() ? std::string(flag.name) : fmt::format("{} {}", flag.name, flag.value);
+        const std::string left =
+            flag.value.empty() ? std::string(flag.name) : fmt::format("{} {}", flag.name, flag.value);
         out += fmt::format("  {:<20} {}\n", left, flag.help);
     }
     return out;

@@ -14,10 +14,10 @@ namespace spn {
 struct AppOptions {
     bool headless = false;
     std::optional<std::filesystem::path> script;
-    std::optional<std::string> scene;                   // a name of the build list
-    std::optional<std::filesystem::path> sceneFile;     // a scene file outside the build list
-    std::optional<int64_t> frames;                      // stop after this many frames
-    std::optional<std::filesystem::path> screenshot;    // a PNG of the last frame, when the run ends
+    std::optional<std::string> scene;                 // a name of the build list
+    std::optional<std::filesystem::path> sceneFile;   // a scene file outside the build list
+    std::optional<int64_t> frames;                    // stop after this many frames
+    std::optional<std::filesystem::path> screenshot;  // a PNG of the last frame, when the run ends
     std::optional<std::string> dataDir;
     glm::ivec2 window{1280, 720};
     bool fullscreen = false;

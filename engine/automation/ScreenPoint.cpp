@@ -15,8 +15,7 @@ ScreenPointResult FindScreenPoint(World& world, const GameObject& object) {
         return {rect->ScreenRect().center(), {}};
     }
     Camera* camera = Camera::Main(world);
-    if (camera == nullptr)
-        return {std::nullopt, "it is not a UI element and there is no main camera"};
+    if (camera == nullptr) return {std::nullopt, "it is not a UI element and there is no main camera"};
     const glm::vec3 seen = camera->WorldToScreenPoint(object.transform().Position());
     if (seen.z <= 0.0f) return {std::nullopt, "it is behind the main camera"};
     const glm::vec2 point(seen);

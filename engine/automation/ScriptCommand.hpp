@@ -24,33 +24,84 @@ struct Target {
     glm::vec2 point{0.0f};
 };
 
-struct WaitScene { std::string name; float timeout = kDefaultTimeout; };
-struct WaitObject { std::string path; float timeout = kDefaultTimeout; };
-struct WaitLog { std::string text; float timeout = kDefaultTimeout; };
-struct Wait { float seconds = 0.0f; };
-struct Frames { int count = 1; };
-struct Tap { Target target; };
-struct Drag { Target from; Target to; float seconds = kDefaultDragSeconds; };
-struct Hold { Target target; float seconds = 0.0f; };
+struct WaitScene {
+    std::string name;
+    float timeout = kDefaultTimeout;
+};
+struct WaitObject {
+    std::string path;
+    float timeout = kDefaultTimeout;
+};
+struct WaitLog {
+    std::string text;
+    float timeout = kDefaultTimeout;
+};
+struct Wait {
+    float seconds = 0.0f;
+};
+struct Frames {
+    int count = 1;
+};
+struct Tap {
+    Target target;
+};
+struct Drag {
+    Target from;
+    Target to;
+    float seconds = kDefaultDragSeconds;
+};
+struct Hold {
+    Target target;
+    float seconds = 0.0f;
+};
 
 enum class KeyAction { Down, Up, Press };
-struct Key { KeyCode key = KeyCode::None; KeyAction action = KeyAction::Press; };
-struct Axis { std::string name; float value = 0.0f; };
-struct Button { std::string name; bool down = true; };
-struct Type { std::string text; };
+struct Key {
+    KeyCode key = KeyCode::None;
+    KeyAction action = KeyAction::Press;
+};
+struct Axis {
+    std::string name;
+    float value = 0.0f;
+};
+struct Button {
+    std::string name;
+    bool down = true;
+};
+struct Type {
+    std::string text;
+};
 
-struct ExpectSetting { std::string key; int value = 0; };
-struct SetSetting { std::string key; int value = 0; };
-struct ExpectActive { std::string path; bool active = true; };
-struct ExpectText { std::string path; std::string text; };
-struct ExpectLog { std::string text; };
-struct Screenshot { std::string file; };
-struct LoadScene { std::string name; };
+struct ExpectSetting {
+    std::string key;
+    int value = 0;
+};
+struct SetSetting {
+    std::string key;
+    int value = 0;
+};
+struct ExpectActive {
+    std::string path;
+    bool active = true;
+};
+struct ExpectText {
+    std::string path;
+    std::string text;
+};
+struct ExpectLog {
+    std::string text;
+};
+struct Screenshot {
+    std::string file;
+};
+struct LoadScene {
+    std::string name;
+};
 struct Quit {};
 
-using Action = std::variant<WaitScene, WaitObject, WaitLog, Wait, Frames, Tap, Drag, Hold, Key, Axis, Button, Type,
-                            ExpectSetting, SetSetting, ExpectActive, ExpectText, ExpectLog, Screenshot, LoadScene,
-                            Quit>;
+using Action =
+    std::variant<WaitScene, WaitObject, WaitLog, Wait, Frames, Tap, Drag, Hold, Key, Axis, Button, Type, ExpectSetting,
+                 SetSetting, ExpectActive, ExpectText, ExpectLog, Screenshot, LoadScene, Quit>;
 
 }  // namespace script
 

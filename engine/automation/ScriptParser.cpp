@@ -118,14 +118,18 @@ Action ParseHold(Args args) {
 Action ParseKey(Args args) {
     script::Key key;
     auto code = KeyCodeFromName(args[0].text);
-    if (!code) throw LineError{fmt::format("no key named \"{}\" (try a, 5, space, escape, left shift, f1...)",
-                                           args[0].text)};
+    if (!code)
+        throw LineError{fmt::format("no key named \"{}\" (try a, 5, space, escape, left shift, f1...)", args[0].text)};
     key.key = *code;
     const std::string& action = args[1].text;
-    if (action == "down") key.action = script::KeyAction::Down;
-    else if (action == "up") key.action = script::KeyAction::Up;
-    else if (action == "press") key.action = script::KeyAction::Press;
-    else throw LineError{fmt::format("expected down, up or press, got \"{}\"", action)};
+    if (action == "down")
+        key.action = script::KeyAction::Down;
+    else if (action == "up")
+        key.action = script::KeyAction::Up;
+    else if (action == "press")
+        key.action = script::KeyAction::Press;
+    else
+        throw LineError{fmt::format("expected down, up or press, got \"{}\"", action)};
     return key;
 }
 
@@ -156,31 +160,52 @@ float OptionalTimeout(Args args) { return args.size() > 1 ? Timeout(args[1]) : s
 const std::array<CommandSpec, 21>& Commands() {
     static const std::array<CommandSpec, 21> commands{{
         {"wait-scene", "NAME [timeout]", 1, 2,
-         [](Args a) -> Action { return script::WaitScene{Text(a[0], "the scene name"), OptionalTimeout(a)}; }},
+         [](Args a) -> Action {
+             return script::WaitScene{Text(a[0], "the scene name"), OptionalTimeout(a)};
+         }},
         {"wait-object", "PATH [timeout]", 1, 2,
-         [](Args a) -> Action { return script::WaitObject{Text(a[0], "the object path"), OptionalTimeout(a)}; }},
+         [](Args a) -> Action {
+             return script::WaitObject{Text(a[0], "the object path"), OptionalTimeout(a)};
+         }},
         {"wait-log", "TEXT [timeout]", 1, 2,
-         [](Args a) -> Action { return script::WaitLog{Text(a[0], "the text"), OptionalTimeout(a)}; }},
+         [](Args a) -> Action {
+             return script::WaitLog{Text(a[0], "the text"), OptionalTimeout(a)};
+         }},
         {"wait", "SECONDS", 1, 1, [](Args a) -> Action { return script::Wait{Seconds(a[0], "the seconds")}; }},
         {"frames", "N", 1, 1, ParseFrames},
-        {"tap", "PATH", 1, 1, [](Args a) -> Action { return script::Tap{{Text(a[0], "the object path"), {}}}; }},
+        {"tap", "PATH", 1, 1,
+         [](Args a) -> Action {
+             return script::Tap{{Text(a[0], "the object path"), {}}};
+         }},
         {"tap-at", "X Y", 2, 2,
-         [](Args a) -> Action { return script::Tap{{std::nullopt, {Number(a[0], "X"), Number(a[1], "Y")}}}; }},
+         [](Args a) -> Action {
+             return script::Tap{{std::nullopt, {Number(a[0], "X"), Number(a[1], "Y")}}};
+         }},
         {"drag", "PATH|X Y to PATH|X Y [seconds]", 3, 6, ParseDrag},
         {"hold", "PATH|X Y SECONDS", 2, 3, ParseHold},
         {"key", "NAME down|up|press", 2, 2, ParseKey},
         {"axis", "NAME VALUE", 2, 2,
-         [](Args a) -> Action { return script::Axis{Text(a[0], "the axis name"), Number(a[1], "the value")}; }},
+         [](Args a) -> Action {
+             return script::Axis{Text(a[0], "the axis name"), Number(a[1], "the value")};
+         }},
         {"button", "NAME down|up", 2, 2, ParseButton},
         {"type", "TEXT", 1, 1, ParseType},
         {"expect-setting", "KEY VALUE", 2, 2,
-         [](Args a) -> Action { return script::ExpectSetting{Text(a[0], "the key"), Integer(a[1], "the value")}; }},
+         [](Args a) -> Action {
+             return script::ExpectSetting{Text(a[0], "the key"), Integer(a[1], "the value")};
+         }},
         {"set-setting", "KEY VALUE", 2, 2,
-         [](Args a) -> Action { return script::SetSetting{Text(a[0], "the key"), Integer(a[1], "the value")}; }},
+         [](Args a) -> Action {
+             return script::SetSetting{Text(a[0], "the key"), Integer(a[1], "the value")};
+         }},
         {"expect-active", "PATH true|false", 2, 2,
-         [](Args a) -> Action { return script::ExpectActive{Text(a[0], "the object path"), Bool(a[1])}; }},
+         [](Args a) -> Action {
+             return script::ExpectActive{Text(a[0], "the object path"), Bool(a[1])};
+         }},
         {"expect-text", "PATH TEXT", 2, 2,
-         [](Args a) -> Action { return script::ExpectText{Text(a[0], "the object path"), a[1].text}; }},
+         [](Args a) -> Action {
+             return script::ExpectText{Text(a[0], "the object path"), a[1].text};
+         }},
         {"expect-log", "TEXT", 1, 1, [](Args a) -> Action { return script::ExpectLog{Text(a[0], "the text")}; }},
         {"screenshot", "FILE", 1, 1, [](Args a) -> Action { return script::Screenshot{Text(a[0], "the file")}; }},
         {"load-scene", "NAME", 1, 1, [](Args a) -> Action { return script::LoadScene{Text(a[0], "the scene name")}; }},

@@ -19,8 +19,10 @@ void ScriptPointer::Press(glm::vec2 position) {
 }
 
 void ScriptPointer::MoveTo(glm::vec2 position) {
-    if (touch_) input_.QueueTouch(kFinger, position, TouchPhase::Moved);
-    else input_.QueueMouseMove(position);
+    if (touch_)
+        input_.QueueTouch(kFinger, position, TouchPhase::Moved);
+    else
+        input_.QueueMouseMove(position);
 }
 
 void ScriptPointer::Release(glm::vec2 position) {

@@ -135,8 +135,8 @@ ScriptRunner::Step ScriptRunner::Run(const script::WaitScene& c, CommandState& s
 ScriptRunner::Step ScriptRunner::Run(const script::WaitObject& c, CommandState& s) {
     const GameObject* object = world_.FindByPath(c.path);
     const bool met = object != nullptr && object->activeInHierarchy();
-    const std::string reason = object ? fmt::format("\"{}\" is still inactive", c.path)
-                                      : fmt::format("no object at \"{}\"", c.path);
+    const std::string reason =
+        object ? fmt::format("\"{}\" is still inactive", c.path) : fmt::format("no object at \"{}\"", c.path);
     return WaitUntil(met, c.timeout, s, reason);
 }
 
@@ -163,8 +163,11 @@ ScriptRunner::Step ScriptRunner::Run(const script::Tap& c, CommandState& s) {
             if (!Locate(c.target, s.from, s)) return Step::Fail;
             pointer.Press(s.from);
             return Step::NextFrame;
-        case 1: pointer.Release(s.from); return Step::NextFrame;
-        default: return Step::Done;
+        case 1:
+            pointer.Release(s.from);
+            return Step::NextFrame;
+        default:
+            return Step::Done;
     }
 }
 
@@ -188,7 +191,8 @@ ScriptRunner::Step ScriptRunner::Run(const script::Drag& c, CommandState& s) {
             pointer.Release(s.to);
             s.phase = 3;
             return Step::NextFrame;
-        default: return Step::Done;
+        default:
+            return Step::Done;
     }
 }
 
@@ -206,7 +210,8 @@ ScriptRunner::Step ScriptRunner::Run(const script::Hold& c, CommandState& s) {
             pointer.Release(s.from);
             s.phase = 2;
             return Step::NextFrame;
-        default: return Step::Done;
+        default:
+            return Step::Done;
     }
 }
 
@@ -302,8 +307,10 @@ ScriptRunner::Step ScriptRunner::Run(const script::ExpectLog& c, CommandState& s
 // --- program ---
 
 ScriptRunner::Step ScriptRunner::Run(const script::Screenshot& c, CommandState&) {
-    if (screenshot) screenshot(c.file);
-    else Log(fmt::format("screenshot {} not taken: nothing here draws pictures", c.file));
+    if (screenshot)
+        screenshot(c.file);
+    else
+        Log(fmt::format("screenshot {} not taken: nothing here draws pictures", c.file));
     return Step::Done;
 }
 

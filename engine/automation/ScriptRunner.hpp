@@ -20,7 +20,8 @@ enum class ScriptStatus { Running, Finished, Failed };
 // every world.Step: it runs commands until one has to let frames pass (a wait, or input that
 // must reach the game). Every command that feeds input lets one frame run after it, so the
 // next command sees its effect. Times are the world's unscaled clock, so a paused game
-// still times out.
+// still times out. wait-log and expect-log look at the lines logged since the runner was made,
+// after the last line they matched, so each waits for a line of its own.
 class ScriptRunner {
 public:
     // Log lines count from here on: make the runner before the first scene loads.

@@ -13,7 +13,8 @@ TextResult ShownText(const GameObject& object) {
     const std::vector<Text*> below = object.GetComponentsInChildren<Text>(false);
     if (below.size() == 1) return {below.front()->text, {}};
     if (below.empty()) return {std::nullopt, "it has no UI Text component"};
-    return {std::nullopt, fmt::format("it has no Text of its own and {} below it; name the one to check", below.size())};
+    return {std::nullopt,
+            fmt::format("it has no Text of its own and {} below it; name the one to check", below.size())};
 }
 
 }  // namespace spn

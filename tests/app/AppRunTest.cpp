@@ -95,7 +95,8 @@ TEST_F(AppRunTest, UsageMistakesExitWithTwo) {
 
     const RunResult unknown = Spannerfield(Headless({"--scene", "Level_99"}));
     EXPECT_EQ(unknown.exitCode, 2);
-    EXPECT_TRUE(Has(unknown, "--scene \"Level_99\": the build list has no such scene (it has \"Splash\", \"Main_Menu\""))
+    EXPECT_TRUE(
+        Has(unknown, "--scene \"Level_99\": the build list has no such scene (it has \"Splash\", \"Main_Menu\""))
         << unknown.output;
 }
 
@@ -144,8 +145,8 @@ TEST_F(AppRunTest, ScriptMistakesAndFailuresExitWithOneAndNameTheLine) {
 }
 
 TEST_F(AppRunTest, FramesAndQuitEndARun) {
-    const RunResult frames = Spannerfield(Headless({"--frames", "5", "--frame-time", "0.05", "--mobile", "--screenshot",
-                                              (temp.path / "end.png").string()}));
+    const RunResult frames = Spannerfield(Headless(
+        {"--frames", "5", "--frame-time", "0.05", "--mobile", "--screenshot", (temp.path / "end.png").string()}));
     EXPECT_EQ(frames.exitCode, 0) << frames.output;
     EXPECT_TRUE(Has(frames, "not taken: screenshots need the window")) << frames.output;
     const std::string quit = WriteScript("quit.script", "frames 2\nquit\nexpect-setting never 1\n");

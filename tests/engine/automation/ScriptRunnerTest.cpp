@@ -184,8 +184,8 @@ TEST_F(ScriptRunnerTest, OnAPhoneThePointerIsAFinger) {
         if (s.touches > 0) phases.push_back(s.phase);
     }
     EXPECT_EQ(probe.frames[0].touch, glm::vec2(30, 40));
-    const std::vector<TouchPhase> expected{TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began,
-                                           TouchPhase::Moved, TouchPhase::Ended};
+    const std::vector<TouchPhase> expected{TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began, TouchPhase::Moved,
+                                           TouchPhase::Ended};
     EXPECT_EQ(phases, expected);
 }
 
@@ -277,8 +277,8 @@ TEST_F(ScriptRunnerTest, KeysAxesButtonsAndTyping) {
     InputProbe& probe = Probe();
     ASSERT_EQ(Play("key space press\nkey space down\nframes 2\nkey space up\n"), ScriptStatus::Finished);
     std::vector<std::string> seen;
-    for (const Seen& s : probe.frames) seen.push_back(std::string(s.keyDown ? "D" : "") + (s.keyHeld ? "H" : "") +
-                                                      (s.keyUp ? "U" : ""));
+    for (const Seen& s : probe.frames)
+        seen.push_back(std::string(s.keyDown ? "D" : "") + (s.keyHeld ? "H" : "") + (s.keyUp ? "U" : ""));
     EXPECT_EQ(seen, (std::vector<std::string>{"DH", "U", "DH", "H", "H", "U"}));
 
     probe.frames.clear();
@@ -316,10 +316,11 @@ TEST_F(ScriptRunnerTest, SettingsActiveFlagsTextsAndLogChecks) {
     next.AddComponent<Image>();
     world.CreateObject("Label", &next.transform()).AddComponent<Text>().text = "Next Level";
 
-    EXPECT_EQ(Play("expect-setting reward 500\nset-setting Activity 2\nexpect-setting Activity 2\n"
-                   "expect-active Menu/Play true\nexpect-text Canvas/Score 500\nexpect-text Canvas/Next \"Next Level\"\n"
-                   "screenshot shot.png\nquit\nexpect-setting reward 1\n"),
-              ScriptStatus::Finished);
+    EXPECT_EQ(
+        Play("expect-setting reward 500\nset-setting Activity 2\nexpect-setting Activity 2\n"
+             "expect-active Menu/Play true\nexpect-text Canvas/Score 500\nexpect-text Canvas/Next \"Next Level\"\n"
+             "screenshot shot.png\nquit\nexpect-setting reward 1\n"),
+        ScriptStatus::Finished);
     EXPECT_EQ(world.prefs().GetInt("Activity"), 2);
     EXPECT_EQ(screenshots, std::vector<std::string>{"shot.png"});
     EXPECT_EQ(frames, 0);
