@@ -30,7 +30,7 @@ TEST(WindowHost, ScreenshotWritesThePictureTopDown) {
     host->EndFrame(world);
 
     TempFolder folder;
-    const auto file = folder.path / "shots" / "frame.png";
+    const auto file = PicturePath(folder.path / "shots", "frame.png");
     ASSERT_TRUE(host->Screenshot(world, file));
     std::string error;
     auto picture = LoadTextureFile(file, &error);  // rows bottom-up, as screen points count

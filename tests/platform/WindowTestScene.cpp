@@ -70,6 +70,11 @@ Pixels DrawAndRead(WindowHost& host, World& world) {
     return picture;
 }
 
+std::filesystem::path PicturePath(const std::filesystem::path& scratch, const std::string& name) {
+    const char* folder = std::getenv("SPN_TEST_PICTURES");
+    return (folder ? std::filesystem::path(folder) : scratch) / name;
+}
+
 glm::vec3 ColourAt(const Pixels& picture, glm::vec2 screenPoint) {
     const int x = std::clamp(static_cast<int>(screenPoint.x), 0, picture.width - 1);
     const int y = std::clamp(picture.height - 1 - static_cast<int>(screenPoint.y), 0, picture.height - 1);

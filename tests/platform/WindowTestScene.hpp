@@ -1,5 +1,7 @@
 #pragma once
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include <glm/glm.hpp>
 
@@ -27,6 +29,9 @@ std::unique_ptr<WindowHost> OpenTestWindow(World& world);
 
 // Draws the world and reads the picture back (rows top down).
 Pixels DrawAndRead(WindowHost& host, World& world);
+// Where a test saves a picture: the SPN_TEST_PICTURES folder when set (to look at it
+// afterwards), else `scratch`.
+std::filesystem::path PicturePath(const std::filesystem::path& scratch, const std::string& name);
 // The colour at a screen point (pixels, bottom-left origin), 0..1.
 glm::vec3 ColourAt(const Pixels& picture, glm::vec2 screenPoint);
 // Where a world point lands on screen through this camera.
