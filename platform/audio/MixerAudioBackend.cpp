@@ -30,6 +30,14 @@ MixerAudioBackend::MixerAudioBackend() {
         Log(fmt::format("sound: no audio device ({}); playing silently", SDL_GetError()));
         return;
     }
+    // A machine that lists no output device has none to open; asking anyway makes some
+    // drivers spill errors of their own onto stderr.
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        Log(fmt::format("sound: no audio device (the {} driver lists none); playing silently",
+                        SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "audio"));
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log(fmt::format("sound: no audio device ({}); playing silently", Mix_GetError()));
