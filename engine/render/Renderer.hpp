@@ -27,6 +27,9 @@ public:
     std::vector<std::shared_ptr<Material>> materials;  // slot i draws submesh i; empty slots draw nothing
     ShadowCasting shadowCasting = ShadowCasting::On;
     bool receiveShadows = true;
+    // An outline in this colour is drawn around it while on (set by the highlighting add-on).
+    bool highlighted = false;
+    glm::vec4 highlightColor{1.0f, 0.85f, 0.2f, 1.0f};
 
     bool WantsUpdates() const override { return false; }
 

@@ -4,6 +4,6 @@
 
 namespace spn {
 
-HighlightState HighlightOf(const Renderer&) { return {}; }
+HighlightState HighlightOf(const Renderer& renderer) { return {renderer.highlighted, renderer.highlightColor}; }
 
 }  // namespace spn

@@ -35,7 +35,7 @@ void OutlinePass::Draw(const CameraView& view, const FrameScene& scene, GpuResou
         // Each outlined object has its own mark, so neighbours' rims do not cancel out.
         ref = ref % 255 + 1;
         program_.Set("uModel", item.model);
-        program_.Set("uNormalMatrix", item.normalMatrix);
+        program_.Set("uCenter", item.bounds.center);
         mesh.Bind();
 
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);

@@ -9,7 +9,7 @@ struct RenderStats;
 class GpuResources;
 
 // A coloured rim around every highlighted mesh the camera sees: the mesh marks its own
-// pixels in the stencil buffer, then a copy pushed out along its normals is painted where
+// pixels in the stencil buffer, then a copy pushed out from its centre is painted where
 // the mark is not. The rim shows through whatever stands in front, so the object the
 // player is meant to find can be found.
 class OutlinePass {

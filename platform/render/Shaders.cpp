@@ -68,20 +68,20 @@ void main() {
 
 const char* const kOutlineVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
+uniform vec3 uCenter;       // world centre of the object
 uniform vec2 uViewportSize;
 uniform float uWidth;       // pixels
 void main() {
     vec4 clip = uViewProjection * (uModel * vec4(aPosition, 1.0));
-    vec3 worldNormal = normalize(uNormalMatrix * aNormal);
-    vec4 clipNormal = uViewProjection * vec4(worldNormal, 0.0);
-    vec2 dir = clipNormal.xy;
+    vec4 centre = uViewProjection * vec4(uCenter, 1.0);
+    // Away from the centre on screen: unlike the normals of a hard-edged mesh, this leaves no
+    // gaps at the corners.
+    vec2 dir = clip.xy / max(clip.w, 0.0001) - centre.xy / max(centre.w, 0.0001);
+    dir *= uViewportSize;
     float len = length(dir);
     if (len > 0.0001) dir /= len;
-    // Clip-space offset of uWidth pixels, whatever the distance.
     clip.xy += dir * uWidth * 2.0 / uViewportSize * clip.w;
     gl_Position = clip;
 }

@@ -11,7 +11,7 @@ constexpr int kMaxLights = 4;
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 
-// The rim of a highlighted object: its mesh pushed out along the normals in screen space.
+// The rim of a highlighted object: its mesh pushed out from its centre in screen space.
 extern const char* const kOutlineVertex;
 extern const char* const kFlatFragment;
 

@@ -164,5 +164,43 @@ TEST(GlRenderer, DrawsParticlesAsCameraFacingQuads) {
     EXPECT_EQ(host->renderer()->stats().particles, 10);
 }
 
+TEST(GlRenderer, OutlinesHighlightedObjectsEvenBehindOthers) {
+    SPN_RUN_ON_VIRTUAL_DISPLAY();
+    World world;
+    auto host = OpenTestWindow(world);
+    ASSERT_TRUE(host);
+    Camera& camera = AddCamera(world, {0, 0, -10}, kBackground);
+    AddSun(world);
+    MeshRenderer& lit = AddMesh(world, "Screw", MakeCube(), {0.5f, 0.5f, 0.5f, 1}, {-3, 0, 0}, 2.0f);
+    lit.highlighted = true;
+    lit.highlightColor = {1, 0, 1, 1};
+    MeshRenderer& plain = AddMesh(world, "Bolt", MakeCube(), {0.5f, 0.5f, 0.5f, 1}, {3, 0, 0}, 2.0f);
+    // A wall in front of the screw's right side: the rim still shows over it.
+    AddMesh(world, "Wall", MakeCube(), {0.2f, 0.2f, 0.6f, 1}, {-0.9f, 0, -3}, 2.0f);
+    world.Step(0.02f);
+
+    Pixels picture = DrawAndRead(*host, world);
+    // Just outside the silhouette: a point on its left or right edge, moved out by half the rim.
+    auto rimBeside = [&](const glm::vec3& edgePoint, float side) {
+        glm::vec2 at = ScreenOf(camera, edgePoint);
+        at.x += side * 1.5f;
+        return ColourAt(picture, at);
+    };
+    const glm::vec3 magenta{1, 0, 1};
+    EXPECT_TRUE(Near(rimBeside({-4, 0, -1}, -1), magenta));
+    EXPECT_TRUE(Near(rimBeside({-2, 0, 1}, 1), magenta));  // over the wall
+    EXPECT_FALSE(Near(rimBeside({2, 0, 1}, -1), magenta));
+    // Inside, the object looks as it would without the rim.
+    EXPECT_TRUE(Near(ColourAt(picture, ScreenOf(camera, {-3.5f, 0, -1})), ColourAt(picture, ScreenOf(camera, {2.5f, 0, -1}))));
+    EXPECT_EQ(host->renderer()->stats().outlines, 1);
+
+    plain.highlighted = true;
+    lit.highlighted = false;
+    picture = DrawAndRead(*host, world);
+    EXPECT_FALSE(Near(rimBeside({-4, 0, -1}, -1), magenta));
+    EXPECT_TRUE(Near(rimBeside({2, 0, 1}, -1), glm::vec3(plain.highlightColor), 0.05f));
+    EXPECT_EQ(host->renderer()->stats().outlines, 1);
+}
+
 }  // namespace
 }  // namespace spn::test
