@@ -68,16 +68,25 @@ glm::vec3 AngularVelocityBetween(const glm::quat& from, const glm::quat& to, flo
 
 }  // namespace
 
-Rigidbody* PhysicsWorld::FindBodyFor(const Collider& collider) const {
-    for (const Transform* t = &collider.transform(); t != nullptr; t = t->parent())
-        for (const auto& component : t->gameObject().Components())
-            if (auto* body = dynamic_cast<Rigidbody*>(component.get()); body && body->slot_) return body;
+BodySlot* PhysicsWorld::FindBodyFor(const Collider& collider) const {
+    if (bodyIndex_.empty()) return nullptr;
+    // The nearest object up the chain that carries a body, looked up by transform rather than
+    // by asking every component of every parent what it is.
+    for (const Transform* t = &collider.transform(); t != nullptr; t = t->parent()) {
+        auto it = std::lower_bound(bodyIndex_.begin(), bodyIndex_.end(), t,
+                                   [](const auto& entry, const Transform* key) { return entry.first < key; });
+        if (it != bodyIndex_.end() && it->first == t) return it->second;
+    }
     return nullptr;
 }
 
 // --- structure ---
 
 void PhysicsWorld::SyncStructure() {
+    bodyIndex_.clear();
+    for (auto& b : bodies_) bodyIndex_.emplace_back(&b->rigidbody->transform(), b.get());
+    // Two bodies on one object: the first one registered counts.
+    std::stable_sort(bodyIndex_.begin(), bodyIndex_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& b : bodies_) {
         Rigidbody& rb = *b->rigidbody;
         if (b->kinematic == rb.isKinematic) continue;
@@ -90,8 +99,7 @@ void PhysicsWorld::SyncStructure() {
     }
     for (auto& s : colliders_) {
         Collider& collider = *s->collider;
-        Rigidbody* rb = FindBodyFor(collider);
-        BodySlot* body = rb ? rb->slot_ : nullptr;
+        BodySlot* body = FindBodyFor(collider);
         const SlotMode mode = collider.isTrigger  ? SlotMode::Trigger
                               : body == nullptr   ? SlotMode::Static
                               : body->kinematic   ? SlotMode::Kinematic
@@ -168,6 +176,8 @@ void PhysicsWorld::Rebuild(ColliderSlot& s, SlotMode mode, BodySlot* body, const
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (mode == SlotMode::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         object->setCollisionFlags(flags);
+        // Not "active": the world then leaves its bounds alone each step; moves update them.
+        object->setActivationState(ISLAND_SLEEPING);
         s.object = std::move(object);
     }
     s.object->setUserPointer(&s);

@@ -2,6 +2,7 @@
 // step's, and delivered as enters and exits once the step is over.
 #include <algorithm>
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.hpp"
@@ -13,6 +14,8 @@
 namespace spn {
 
 namespace {
+
+using Found = std::vector<std::pair<ColliderSlot*, ColliderSlot*>>;
 
 // The collider behind a contact: a child shape of a compound names it, otherwise the object does.
 ColliderSlot* SlotOf(const btCollisionObjectWrapper* wrapper) {
@@ -26,37 +29,62 @@ ColliderSlot* SlotOf(const btCollisionObjectWrapper* wrapper) {
     return nullptr;
 }
 
-struct TriggerTest final : btCollisionWorld::ContactResultCallback {
-    TriggerTest(const ColliderSlot& t, std::vector<std::pair<ColliderSlot*, ColliderSlot*>>& out,
-                const std::array<uint32_t, 32>& m)
-        : trigger(t), found(out), matrix(m) {}
+// Whether a trigger and another collider may report each other at all.
+bool MayMeet(const ColliderSlot& trigger, const ColliderSlot& other, const std::array<uint32_t, 32>& matrix) {
+    if (&other == &trigger || other.collider == nullptr || !other.built) return false;
+    const Collider& self = *trigger.collider;
+    // Parts of one thing do not report each other.
+    if (&other.collider->gameObject() == &self.gameObject()) return false;
+    if (other.body != nullptr && other.body == trigger.body) return false;
+    const int layerA = self.gameObject().layer(), layerB = other.collider->gameObject().layer();
+    if ((matrix[layerA] >> layerB & 1u) == 0) return false;
+    // Two triggers find each other twice; the older one keeps the pair.
+    return !(other.mode == SlotMode::Trigger && other.id < trigger.id);
+}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return static_cast<const btCollisionObject*>(proxy->m_clientObject) != trigger.object.get();
-    }
+// Overlap of two convex shapes by distance alone (no contact points, no penetration depth):
+// the cores are apart by less than their margins, or they cross. Unsure cases say so.
+enum class Overlap { No, Yes, Unsure };
+Overlap ConvexOverlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb) {
+    const auto* ca = static_cast<const btConvexShape*>(a);
+    const auto* cb = static_cast<const btConvexShape*>(b);
+    btGjkEpaSolver2::sResults result;
+    const btVector3 guess = tb.getOrigin() - ta.getOrigin();
+    if (btGjkEpaSolver2::Distance(ca, ta, cb, tb, guess.fuzzyZero() ? btVector3(1, 0, 0) : guess, result))
+        return result.distance < ca->getMargin() + cb->getMargin() ? Overlap::Yes : Overlap::No;
+    return result.status == btGjkEpaSolver2::sResults::Penetrating ? Overlap::Yes : Overlap::Unsure;
+}
+
+// Full contact generation for what the distance test cannot settle (meshes of triangles).
+struct PairTest final : btCollisionWorld::ContactResultCallback {
+    PairTest(ColliderSlot& t, Found& out, const std::array<uint32_t, 32>& m) : trigger(t), found(out), matrix(m) {}
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int,
                              const btCollisionObjectWrapper* wrap1, int, int) override {
         if (point.getDistance() > 0.0f) return 0;
         const btCollisionObjectWrapper* otherWrap = wrap0->getCollisionObject() == trigger.object.get() ? wrap1 : wrap0;
         ColliderSlot* other = SlotOf(otherWrap);
-        if (other == nullptr || other == &trigger || other->collider == nullptr) return 0;
-        const Collider& self = *trigger.collider;
-        // Parts of one thing do not report each other.
-        if (&other->collider->gameObject() == &self.gameObject()) return 0;
-        if (other->body != nullptr && other->body == trigger.body) return 0;
-        const int layerA = self.gameObject().layer(), layerB = other->collider->gameObject().layer();
-        if ((matrix[layerA] >> layerB & 1u) == 0) return 0;
-        // Two triggers find each other twice; the older one keeps the pair.
-        if (other->mode == SlotMode::Trigger && other->id < trigger.id) return 0;
-        found.emplace_back(const_cast<ColliderSlot*>(&trigger), other);
+        if (other != nullptr && MayMeet(trigger, *other, matrix)) found.emplace_back(&trigger, other);
         return 0;
     }
 
-    const ColliderSlot& trigger;
-    std::vector<std::pair<ColliderSlot*, ColliderSlot*>>& found;
+    ColliderSlot& trigger;
+    Found& found;
     const std::array<uint32_t, 32>& matrix;
 };
+
+struct Candidates final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+    std::vector<const btCollisionObject*> objects;
+};
+
+bool AabbsOverlap(const btVector3& loA, const btVector3& hiA, const btVector3& loB, const btVector3& hiB) {
+    return loA.x() <= hiB.x() && hiA.x() >= loB.x() && loA.y() <= hiB.y() && hiA.y() >= loB.y() &&
+           loA.z() <= hiB.z() && hiA.z() >= loB.z();
+}
 
 struct Event {
     Ref<Collider> a;
@@ -69,12 +97,57 @@ struct Event {
 }  // namespace
 
 void PhysicsWorld::FindTriggerContacts() {
-    std::vector<std::pair<ColliderSlot*, ColliderSlot*>> pairs;
-    for (auto& s : colliders_)
-        if (s->mode == SlotMode::Trigger && s->object) {
-            TriggerTest test(*s, pairs, layerMatrix_);
-            dynamics_->contactTest(s->object.get(), test);
+    Found pairs;
+    Candidates candidates;
+    for (auto& sp : colliders_) {
+        ColliderSlot& s = *sp;
+        if (s.mode != SlotMode::Trigger || !s.object) continue;
+        const btCollisionShape* shape = s.built.shape.get();
+        const btTransform& place = s.object->getWorldTransform();
+        btVector3 lo, hi;
+        shape->getAabb(place, lo, hi);
+        candidates.objects.clear();
+        broadphase_->aabbTest(lo, hi, candidates);
+        for (const btCollisionObject* object : candidates.objects) {
+            if (object == s.object.get()) continue;
+            const auto needsContacts = [&] {
+                PairTest test(s, pairs, layerMatrix_);
+                dynamics_->contactPairTest(s.object.get(), const_cast<btCollisionObject*>(object), test);
+            };
+            if (object->getUserIndex() == kColliderTag) {
+                auto* other = static_cast<ColliderSlot*>(object->getUserPointer());
+                if (!other || !MayMeet(s, *other, layerMatrix_)) continue;
+                if (!shape->isConvex() || !object->getCollisionShape()->isConvex()) {
+                    needsContacts();
+                    continue;
+                }
+                const Overlap overlap = ConvexOverlap(shape, place, object->getCollisionShape(), object->getWorldTransform());
+                if (overlap == Overlap::Yes) pairs.emplace_back(&s, other);
+                else if (overlap == Overlap::Unsure) needsContacts();
+            } else if (object->getUserIndex() == kBodyTag) {
+                // A dynamic body: each solid part on its own.
+                const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
+                if (!shape->isConvex()) {
+                    needsContacts();
+                    continue;
+                }
+                bool unsure = false;
+                for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+                    const btCollisionShape* child = compound->getChildShape(i);
+                    auto* other = static_cast<ColliderSlot*>(child->getUserPointer());
+                    if (!other || !MayMeet(s, *other, layerMatrix_)) continue;
+                    const btTransform childPlace = object->getWorldTransform() * compound->getChildTransform(i);
+                    btVector3 childLo, childHi;
+                    child->getAabb(childPlace, childLo, childHi);
+                    if (!AabbsOverlap(lo, hi, childLo, childHi)) continue;
+                    const Overlap overlap = child->isConvex() ? ConvexOverlap(shape, place, child, childPlace) : Overlap::Unsure;
+                    if (overlap == Overlap::Yes) pairs.emplace_back(&s, other);
+                    unsure = unsure || overlap == Overlap::Unsure;
+                }
+                if (unsure) needsContacts();
+            }
         }
+    }
     std::vector<Contact> now;
     now.reserve(pairs.size());
     for (auto& [trigger, other] : pairs) {

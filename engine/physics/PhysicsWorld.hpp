@@ -25,6 +25,7 @@ namespace spn {
 class World;
 class Collider;
 class Rigidbody;
+class Transform;
 struct ColliderSlot;
 struct BodySlot;
 struct ColliderShape;
@@ -111,7 +112,7 @@ private:
     void AddObject(btCollisionObject& object, bool rigid, int layer);
     void RemoveObject(btCollisionObject& object, bool rigid);
     void WakeAround(const btCollisionObject& object);
-    Rigidbody* FindBodyFor(const Collider& collider) const;
+    BodySlot* FindBodyFor(const Collider& collider) const;
     void EnsureSynced();
 
     // --- PhysicsTriggers.cpp ---
@@ -135,6 +136,7 @@ private:
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;
+    std::vector<std::pair<const Transform*, BodySlot*>> bodyIndex_;  // by transform, for lookups only
     uint64_t nextId_ = 1;
 
     // Trigger contacts as of the last step, as pairs of collider ids (smaller first), sorted.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/MeshCollider.hpp"
+#include "engine/render/PrimitiveMeshes.hpp"
 #include "tests/engine/physics/PhysicsScene.hpp"
 
 namespace spn {
@@ -95,6 +97,58 @@ TEST(Trigger, StaticCollidersMovedIntoTheZoneAreReported) {
     part.transform().SetPosition(glm::vec3(0, 0, 0.2f));
     world.Step(0.02f);
     EXPECT_EQ(journal, (Journal{"slot enter Part"}));
+}
+
+enum class Kind { Box, Sphere, Capsule, Mesh, Body };
+
+const char* KindName(Kind kind) {
+    switch (kind) {
+        case Kind::Box: return "box";
+        case Kind::Sphere: return "sphere";
+        case Kind::Capsule: return "capsule";
+        case Kind::Mesh: return "mesh";
+        case Kind::Body: return "body";
+    }
+    return "?";
+}
+
+// A unit-sized shape of the kind at `x` on the x axis (a body is a ball with a Rigidbody).
+Collider& AddShape(World& world, Kind kind, const std::string& name, float x) {
+    GameObject& go = world.CreateObject(name);
+    go.transform().SetPosition(glm::vec3(x, 0, 0));
+    switch (kind) {
+        case Kind::Box: return go.AddComponent<BoxCollider>();
+        case Kind::Sphere: return go.AddComponent<SphereCollider>();
+        case Kind::Capsule: return go.AddComponent<CapsuleCollider>();
+        case Kind::Mesh: {
+            auto& mesh = go.AddComponent<MeshCollider>();
+            mesh.sharedMesh = MakeCube();
+            return mesh;
+        }
+        case Kind::Body: {
+            auto& ball = go.AddComponent<SphereCollider>();
+            go.AddComponent<Rigidbody>().useGravity = false;
+            return ball;
+        }
+    }
+    return go.AddComponent<BoxCollider>();
+}
+
+TEST(Trigger, EveryShapeOfTriggerSeesEveryShapeThatOverlapsIt) {
+    for (Kind zoneKind : {Kind::Box, Kind::Sphere, Kind::Capsule, Kind::Mesh})
+        for (Kind otherKind : {Kind::Box, Kind::Sphere, Kind::Capsule, Kind::Mesh, Kind::Body}) {
+            if (zoneKind == Kind::Mesh && otherKind == Kind::Mesh) continue;  // two triangle meshes never meet
+            SCOPED_TRACE(std::string(KindName(zoneKind)) + " zone, " + KindName(otherKind));
+            Journal journal;
+            World world;
+            Collider& zone = AddShape(world, zoneKind, "Zone", 0.0f);
+            zone.isTrigger = true;
+            zone.gameObject().AddComponent<TriggerProbe>(journal, "zone");
+            AddShape(world, otherKind, "Near", 0.8f);
+            AddShape(world, otherKind, "Apart", -1.2f);
+            world.Step(0.02f);
+            EXPECT_EQ(journal, (Journal{"zone enter Near"}));
+        }
 }
 
 TEST(Trigger, PartsOfOneThingAndIgnoredLayersAreNotReported) {
