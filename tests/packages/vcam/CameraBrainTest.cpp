@@ -2,6 +2,7 @@
 
 #include "VcamFixture.hpp"
 #include "engine/math/Rotations.hpp"
+#include "engine/physics/Rigidbody.hpp"
 
 namespace spn::vcam_test {
 namespace {
@@ -178,6 +179,31 @@ TEST_F(CameraBrainTest, FixedTimingStandsStillWhenTimeDoes) {
     world.time.timeScale = 1.0f;
     Steps(1);
     EXPECT_FLOAT_EQ(Shown().x, 2.0f);
+}
+
+TEST_F(CameraBrainTest, SmartTimingStepsCamerasOnPhysicsBodiesWithThePhysics) {
+    brain->m_UpdateMethod = BrainUpdateMethod::SmartUpdate;
+    Transform& body = AddTarget("Body", {0, 0, 0});
+    body.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    Transform& walker = AddTarget("Walker", {0, 0, 0});
+    VirtualCamera& onBody = AddCamera("On Body", {}, 10);
+    VirtualCamera& onWalker = AddCamera("On Walker", {}, 5);
+    for (VirtualCamera* vcam : {&onBody, &onWalker}) {
+        vcam->Follow = vcam == &onBody ? &body : &walker;
+        vcam->m_Body.m_BindingMode = CameraBindingMode::WorldSpace;
+        vcam->m_Body.m_FollowOffset = {0, 0, 0};
+        vcam->m_Body.m_Damping = glm::vec3(0.0f);
+    }
+    Steps(1);
+    // Half-step frames: the physics steps every other frame, the frame's own update every frame.
+    for (int frame = 1; frame <= 4; ++frame) {
+        body.SetPosition({float(frame), 0, 0});
+        walker.SetPosition({float(frame), 0, 0});
+        world.Step(kFrame / 2);
+        EXPECT_FLOAT_EQ(onWalker.State().position.x, float(frame));
+        EXPECT_FLOAT_EQ(onBody.State().position.x, float(frame % 2 == 0 ? frame : frame - 1)) << frame;
+        EXPECT_FLOAT_EQ(Shown().x, onBody.State().position.x);
+    }
 }
 
 TEST(CameraBlendDefinitionTest, WeightsOverTheBlend) {
