@@ -96,16 +96,8 @@ void Tween::DOPlayBackwards() {
 }
 
 void Tween::DORewind() {
-    EnsureEnds();
-    everPlayed_ = true;
-    elapsed_ = 0.0f;
-    delayWaited_ = 0.0f;
-    waitingDelay_ = true;
-    startPending_ = true;
-    backwards_ = false;
-    complete_ = false;
+    DORestart();
     playing_ = false;
-    Apply();
 }
 
 void Tween::DOComplete() {
