@@ -5,6 +5,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/physics/MeshCollider.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/render/PrimitiveMeshes.hpp"
 #include "tests/engine/math/MathExpect.hpp"
 #include "tests/engine/physics/PhysicsScene.hpp"
 
@@ -105,12 +106,33 @@ TEST(Raycast, ColliderMovedByCodeIsHitAtItsNewPlace) {
 }
 
 TEST(Raycast, ARayStartingInsideAColliderPassesOutOfIt) {
-    World world;
-    AddBox(world, "Around", glm::vec3(0), glm::vec3(2));
-    AddBox(world, "Ahead", glm::vec3(0, 0, 5), glm::vec3(1));
-    RaycastHit hit;
-    ASSERT_TRUE(world.Get<PhysicsWorld>().Raycast(glm::vec3(0), glm::vec3(0, 0, 1), hit));
-    EXPECT_EQ(hit.collider->gameObject().name, "Ahead");
+    // A ground check starts inside the character's own capsule: it must not find the capsule.
+    struct Case {
+        const char* name;
+        void (*add)(GameObject&);
+        bool body;
+    };
+    const Case cases[] = {
+        {"box", [](GameObject& go) { go.AddComponent<BoxCollider>().size = glm::vec3(2); }, false},
+        {"capsule body", [](GameObject& go) { go.AddComponent<CapsuleCollider>().radius = 0.6f; }, true},
+        {"ball body", [](GameObject& go) { go.AddComponent<SphereCollider>().radius = 1.0f; }, true},
+        {"cube mesh", [](GameObject& go) { go.AddComponent<MeshCollider>().sharedMesh = MakeCube(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        GameObject& around = world.CreateObject("Around");
+        c.add(around);
+        if (c.body) around.AddComponent<Rigidbody>().useGravity = false;
+        AddBox(world, "Ahead", glm::vec3(0, 0, 5), glm::vec3(1));
+        AddBox(world, "Below", glm::vec3(0, -5, 0), glm::vec3(1));
+        world.Step(0.02f);
+        RaycastHit hit;
+        ASSERT_TRUE(world.Get<PhysicsWorld>().Raycast(glm::vec3(0, 0.1f, 0), glm::vec3(0, 0, 1), hit));
+        EXPECT_EQ(hit.collider->gameObject().name, "Ahead");
+        ASSERT_TRUE(world.Get<PhysicsWorld>().Raycast(glm::vec3(0, 0.1f, 0), glm::vec3(0, -1, 0), hit));
+        EXPECT_EQ(hit.collider->gameObject().name, "Below");
+    }
 }
 
 TEST(Raycast, APartOfABodyIsHitAsItselfAndNamesTheBody) {

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/physics/LayerMask.hpp"
+#include "engine/physics/RigidbodyConstraints.hpp"
+#include "engine/reflect/FieldCodec.hpp"
+
+namespace spn {
+namespace {
+
+// Masks and constraints refer to nothing in the scene.
+class NoScene final : public LoadContext {
+public:
+    GameObject* ResolveObject(const Json& ref) override { throw LoadError("no objects here", &ref); }
+    Component* ResolveComponent(const Json& ref, std::type_index, std::string_view, bool (*)(const Component&)) override {
+        throw LoadError("no components here", &ref);
+    }
+    std::shared_ptr<Asset> LoadAsset(std::type_index, std::string_view) override { return nullptr; }
+};
+
+// What reading `text` gives, or the refusal.
+template <class T>
+std::string Read(const char* text, T& out) {
+    NoScene ctx;
+    const Json j = Json::parse(text);
+    try {
+        FieldCodec<T>::Read(j, out, ctx);
+    } catch (const LoadError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(PhysicsCodecs, LayerMasksAreBitsOrListsOfLayers) {
+    struct Case {
+        const char* json;
+        uint32_t bits;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"-1", kAllLayers, ""},
+        {"256", 256u, ""},
+        {"[0, 9]", 0x201u, ""},
+        {"[]", 0u, ""},
+        {"[32]", 0u, "expects a layer number from 0 to 31, got 32"},
+        {"\"Ground\"", 0u, "expects a layer mask (a number or a list of layer numbers), got the string \"Ground\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        LayerMask mask;
+        EXPECT_EQ(Read(c.json, mask), c.refusal);
+        if (c.refusal[0] == '\0') {
+            EXPECT_EQ(mask.bits, c.bits);
+        }
+    }
+}
+
+TEST(PhysicsCodecs, ConstraintsAreNamesListsOrKnownBits) {
+    using C = RigidbodyConstraints;
+    struct Case {
+        const char* json;
+        C value;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"\"FreezeRotation\"", C::FreezeRotation, ""},
+        {"[\"FreezePositionY\", \"FreezeRotation\"]", C::FreezePositionY | C::FreezeRotation, ""},
+        {"4", C::FreezePositionY, ""},
+        {"1", C::None, "constraint bits 1 are not all known (the known ones make 126)"},
+        {"\"FreezeUp\"", C::None, "unknown constraint \"FreezeUp\" (one of: None, FreezePositionX, FreezePositionY, "
+                                  "FreezePositionZ, FreezeRotationX, FreezeRotationY, FreezeRotationZ, "
+                                  "FreezePosition, FreezeRotation, FreezeAll)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        C value = C::None;
+        EXPECT_EQ(Read(c.json, value), c.refusal);
+        if (c.refusal[0] == '\0') {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+    EXPECT_EQ(FieldCodec<C>::Write(C::FreezeAll), Json("FreezeAll"));
+    EXPECT_EQ(FieldCodec<C>::Write(C::FreezePositionY | C::FreezeRotationX),
+              Json::parse("[\"FreezePositionY\", \"FreezeRotationX\"]"));
+}
+
+}  // namespace
+}  // namespace spn
