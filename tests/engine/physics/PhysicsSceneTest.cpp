@@ -57,6 +57,12 @@ TEST(PhysicsScene, ASceneFileSetsUpBodiesCollidersAndTriggers) {
     EXPECT_EQ(hit.collider->gameObject().name, "Step");
     EXPECT_EQ(hit.rigidbody(), lift);
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+    // Set by code, the lift takes its step along too.
+    lift->transform().SetPosition(glm::vec3(-6, 1, 0));
+    world.Step(0.02f);
+    ASSERT_TRUE(physics.Raycast(glm::vec3(-6, 3, 0), glm::vec3(0, -1, 0), hit, 5.0f));
+    EXPECT_EQ(hit.collider->gameObject().name, "Step");
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
 }
 
 }  // namespace

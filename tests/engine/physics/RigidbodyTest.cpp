@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Rotations.hpp"
+#include "engine/physics/MeshCollider.hpp"
+#include "engine/render/PrimitiveMeshes.hpp"
 #include "tests/engine/math/MathExpect.hpp"
 #include "tests/engine/physics/PhysicsScene.hpp"
 
@@ -33,6 +35,51 @@ TEST(Rigidbody, CapsuleFallsAndComesToRestOnTheFloor) {
     EXPECT_NEAR(glm::length(body.velocity()), 0.0f, 0.01f);
     RunFor(world, 3.0f);
     EXPECT_TRUE(body.IsSleeping());
+}
+
+TEST(Rigidbody, EveryShapeComesToRestWithItsLowestPointOnTheFloor) {
+    struct Case {
+        const char* name;
+        void (*add)(GameObject&);
+        float restHeight;  // of the object's origin
+        glm::vec3 steady{0, 1, 0};  // a local axis that keeps its world direction (a round shape may roll)
+    };
+    const Case cases[] = {
+        {"box", [](GameObject& go) { go.AddComponent<BoxCollider>().size = glm::vec3(1, 0.6f, 1); }, 0.3f},
+        {"box with a raised centre",
+         [](GameObject& go) {
+             auto& box = go.AddComponent<BoxCollider>();
+             box.center = glm::vec3(0, 0.5f, 0);
+         },
+         0.0f},
+        {"ball", [](GameObject& go) { go.AddComponent<SphereCollider>().radius = 0.25f; }, 0.25f},
+        {"lying capsule",
+         [](GameObject& go) {
+             auto& capsule = go.AddComponent<CapsuleCollider>();
+             capsule.direction = CapsuleDirection::X;
+             capsule.radius = 0.3f;
+         },
+         0.3f, glm::vec3(1, 0, 0)},
+        {"convex mesh", [](GameObject& go) { go.AddComponent<MeshCollider>().sharedMesh = MakeCube(); }, 0.5f},
+        {"scaled box",
+         [](GameObject& go) {
+             go.transform().SetLocalScale(glm::vec3(2, 0.5f, 2));
+             go.AddComponent<BoxCollider>();
+         },
+         0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        AddFloor(world);
+        GameObject& go = world.CreateObject("Falling");
+        go.transform().SetPosition(glm::vec3(0, 2, 0));
+        c.add(go);
+        go.AddComponent<Rigidbody>();
+        RunFor(world, 3.0f);
+        EXPECT_NEAR(go.transform().Position().y, c.restHeight, 0.015f);
+        EXPECT_LT(math::Angle(go.transform().TransformDirection(c.steady), c.steady), 1.0f);
+    }
 }
 
 TEST(Rigidbody, FreezingRotationKeepsATippedCapsuleUpright) {
