@@ -23,6 +23,12 @@ void ParticleSystem::OnEnable() {
     if (playOnAwake) PlaySelf();
 }
 
+void ParticleSystem::OnDisable() {
+    state_ = State::Stopped;
+    emitting_ = false;
+    particles_.clear();
+}
+
 void ParticleSystem::Update() {
     if (state_ == State::Paused) return;
     const Time& t = world().time;
@@ -195,9 +201,12 @@ void ParticleSystem::Step(float dt) {
             left -= used;
         }
         const float cycle = std::max(duration, 0.05f);
+        // Each pass runs to the end of the cycle at most, and one that gets there wraps; a remainder
+        // too small to move the cycle time on is dropped, or it would never run out.
         while (left > 0.0f && emitting_) {
             const float from = cycleTime_;
             const float to = std::min(from + left, cycle);
+            if (to <= from && to < cycle - kTimeEpsilon) break;
             left -= to - from;
             if (emissionEnabled) {
                 emitDebt_ += static_cast<double>(std::max(0.0f, rateOverTime)) * static_cast<double>(to - from);

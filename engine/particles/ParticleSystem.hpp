@@ -94,6 +94,8 @@ public:
     int randomSeed = 0;
 
     void OnEnable() override;
+    // Switching the effect off ends it and clears its particles; play on awake starts it again.
+    void OnDisable() override;
     void Update() override;
 
     // Starts (or resumes after Pause); does nothing while playing. With children, also
