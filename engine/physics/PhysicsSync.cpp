@@ -443,7 +443,7 @@ void PhysicsWorld::ApplyPendingMotion(float seconds) {
     }
 }
 
-void PhysicsWorld::WriteBack(float) {
+void PhysicsWorld::WriteBack() {
     for (auto& bp : bodies_) {
         BodySlot& b = *bp;
         Rigidbody& rb = *b.rigidbody;

@@ -70,7 +70,7 @@ void PhysicsWorld::Simulate(float seconds) {
     SyncPoses(false);
     ApplyPendingMotion(seconds);
     dynamics_->stepSimulation(seconds, 0);
-    WriteBack(seconds);
+    WriteBack();
     SyncPoses(true);  // triggers carried by bodies follow them before contacts are looked for
     syncedFrame_ = world_.time.frameCount;
     FindTriggerContacts();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/WorldSystem.hpp"
 #include "engine/math/Mathf.hpp"
@@ -89,7 +90,6 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
-    friend struct PhysicsAccess;
 
     struct LayerFilter;
 
@@ -108,7 +108,7 @@ private:
     void ApplyBodySettings(BodySlot& body);
     void TeleportBody(BodySlot& body, const glm::vec3& position, const glm::quat& rotation);
     void ApplyPendingMotion(float seconds);
-    void WriteBack(float seconds);
+    void WriteBack();
     void AddObject(btCollisionObject& object, bool rigid, int layer);
     void RemoveObject(btCollisionObject& object, bool rigid);
     void WakeAround(const btCollisionObject& object);
@@ -120,7 +120,7 @@ private:
     void DropContactsOf(const ColliderSlot& slot);
     void Deliver(Collider& self, Collider& other, bool enter);
 
-    // --- PhysicsQueries.cpp ---
+    // The layer matrix, as the pair filter and the queries read it.
     bool LayersMeet(int layerA, int layerB) const { return (layerMatrix_[layerA & 31] >> (layerB & 31) & 1u) != 0; }
 
     World& world_;
