@@ -35,7 +35,20 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
-glm::vec2 Canvas::ScreenSize() const { return glm::vec2(world().platform().ScreenSize()); }
+glm::vec4 Canvas::SafeArea() const {
+    // Kept on the screen and never empty, whatever the platform reports.
+    const glm::vec2 screen(world().platform().ScreenSize());
+    const glm::vec4 safe = world().platform().SafeArea();
+    const glm::vec2 min = glm::clamp(glm::vec2(safe.x, safe.y), glm::vec2(0.0f), screen);
+    const glm::vec2 max = glm::clamp(glm::vec2(safe.x + safe.z, safe.y + safe.w), glm::vec2(0.0f), screen);
+    if (max.x - min.x < 1.0f || max.y - min.y < 1.0f) return {0.0f, 0.0f, screen.x, screen.y};
+    return {min, max - min};
+}
+
+glm::vec2 Canvas::ScreenSize() const {
+    const glm::vec4 safe = SafeArea();
+    return {safe.z, safe.w};
+}
 
 float Canvas::ScaleFactor() const {
     if (!IsRootCanvas()) {
@@ -58,7 +71,8 @@ void Canvas::PlaceOnScreen() {
     const float scale = ScaleFactor();
     transform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     transform().SetLocalScale(glm::vec3(scale));
-    transform().SetPosition(glm::vec3(ScreenSize() * 0.5f, 0.0f));
+    const glm::vec4 safe = SafeArea();
+    transform().SetPosition(glm::vec3(glm::vec2(safe.x, safe.y) + glm::vec2(safe.z, safe.w) * 0.5f, 0.0f));
 }
 
 }  // namespace spn

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/log/Log.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Vectors.hpp"
 #include "engine/reflect/Registry.hpp"
@@ -92,6 +94,10 @@ void ScrollRect::OnReleasePotentialDrag(PointerEventData& eventData) {
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
+    if (!content && !warnedNoContent_) {
+        LogWarning(fmt::format("ui: scroll view {} has no content to move; set its content field", transform().Path()));
+        warnedNoContent_ = true;
+    }
     if (eventData.button != PointerButton::Left || dragging_ || !content) return;
     RectTransform* view = ViewRect();
     // From the press, not from where the drag threshold was crossed: the point the finger

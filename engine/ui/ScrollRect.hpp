@@ -71,6 +71,7 @@ private:
     void SetContentPosition(glm::vec2 position);
 
     bool dragging_ = false;
+    bool warnedNoContent_ = false;
     int dragPointer_ = 0;
     glm::vec2 pointerStart_{0.0f};
     glm::vec2 contentStart_{0.0f};
