@@ -210,7 +210,8 @@ void ParticleSystem::Step(float dt) {
             left -= to - from;
             if (emissionEnabled) {
                 emitDebt_ += static_cast<double>(std::max(0.0f, rateOverTime)) * static_cast<double>(to - from);
-                const int due = static_cast<int>(std::floor(emitDebt_ + 1e-6));
+                // Frame times summed in floats fall a hair short of whole particles; do not lose one to that.
+                const int due = static_cast<int>(std::floor(emitDebt_ + 1e-3));
                 emitDebt_ = std::max(0.0, emitDebt_ - due);
                 for (int i = 0; i < due; ++i) EmitOne();
                 for (size_t b = 0; b < bursts.size(); ++b) {
