@@ -19,7 +19,8 @@ class Canvas;
 //
 // The hierarchy, rotation and scale are the Transform's: the rectangle writes the Transform's
 // local x and y from anchoredPosition, and a move made on the Transform directly is taken back
-// into anchoredPosition. Local z, rotation and scale are left to the Transform.
+// into anchoredPosition. Local z, rotation and scale are left to the Transform. Below a parent
+// without a rectangle, anchoredPosition is simply the local x, y.
 class RectTransform final : public Component {
 public:
     glm::vec2 anchorMin{0.5f};
