@@ -18,7 +18,7 @@ std::vector<Light*> Light::AllLights(World& world) {
 
 SPN_REGISTER_COMPONENT(spn::Light, [](spn::TypeBuilder<spn::Light>& t) {
     using spn::Light;
-    t.Field("type", &Light::type);
+    t.Field("lightType", &Light::type);  // "type" names the component in scene files
     t.Field("color", &Light::color);
     t.Field("intensity", &Light::intensity);
     t.Field("range", &Light::range);

@@ -31,7 +31,7 @@ constexpr auto EnumNames(LightShadows) {
 // spot lights sit at its position and fade out at `range`.
 class Light final : public Component {
 public:
-    LightType type = LightType::Directional;
+    LightType type = LightType::Directional;  // "lightType" in scene files
     glm::vec4 color{1.0f};
     float intensity = 1.0f;
     float range = 10.0f;          // point and spot
