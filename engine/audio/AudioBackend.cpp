@@ -28,7 +28,8 @@ std::vector<std::string> RecordingAudioBackend::Started() const {
 }
 
 size_t RecordingAudioBackend::Count(Call call) const {
-    return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [call](const Entry& e) { return e.call == call; }));
+    return static_cast<size_t>(
+        std::count_if(calls.begin(), calls.end(), [call](const Entry& e) { return e.call == call; }));
 }
 
 }  // namespace spn

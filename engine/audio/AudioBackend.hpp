@@ -12,10 +12,10 @@ using VoiceId = uint64_t;
 // One sound being played: what the engine asks the backend to start.
 struct VoiceStart {
     const AudioClip* clip = nullptr;
-    float volume = 1.0f;      // source volume x one-shot scale, 0 when muted
+    float volume = 1.0f;  // source volume x one-shot scale, 0 when muted
     float pitch = 1.0f;
     bool loop = false;
-    float startTime = 0.0f;   // seconds into the clip
+    float startTime = 0.0f;  // seconds into the clip
 };
 
 // What makes sound. The window build implements it with SDL_mixer; headless runs and tests
@@ -45,8 +45,8 @@ public:
     struct Entry {
         Call call;
         VoiceId id = 0;
-        std::string clip;     // the clip's asset path (Start only)
-        float value = 0.0f;   // volume or pitch where it applies
+        std::string clip;    // the clip's asset path (Start only)
+        float value = 0.0f;  // volume or pitch where it applies
         bool loop = false;
     };
     std::vector<Entry> calls;

@@ -12,10 +12,10 @@ namespace spn {
 // and a backend that decodes may fill it. A known length ends non-looping playback.
 class AudioClip : public Asset {
 public:
-    std::filesystem::path file;   // where the backend finds the sound
-    float length = 0.0f;          // seconds; 0 = unknown
-    int frequency = 0;            // samples per second, 0 = unknown
-    int channels = 0;             // 0 = unknown
+    std::filesystem::path file;  // where the backend finds the sound
+    float length = 0.0f;         // seconds; 0 = unknown
+    int frequency = 0;           // samples per second, 0 = unknown
+    int channels = 0;            // 0 = unknown
 
     static std::shared_ptr<AudioClip> Create(std::string path, float lengthSeconds = 0.0f);
 };

@@ -14,7 +14,7 @@ public:
 
     static void SetPause(World& world, bool paused);
     static bool pause(World& world);
-    static void SetVolume(World& world, float volume);   // clamped to 0..1
+    static void SetVolume(World& world, float volume);  // clamped to 0..1
     static float volume(World& world);
 };
 

@@ -17,8 +17,8 @@ class AudioSource final : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
     bool loop = false;
-    float volume = 1.0f;   // 0..1
-    float pitch = 1.0f;    // playback speed
+    float volume = 1.0f;  // 0..1
+    float pitch = 1.0f;   // playback speed
     bool playOnAwake = true;
     bool mute = false;
 

@@ -66,8 +66,10 @@ void AudioSystem::PauseVoices(const AudioSource& source, bool paused) {
     for (Voice& v : voices_)
         if (v.source == &source && v.paused != paused) {
             v.paused = paused;
-            if (paused) backend_->Pause(v.id);
-            else backend_->Resume(v.id);
+            if (paused)
+                backend_->Pause(v.id);
+            else
+                backend_->Resume(v.id);
         }
 }
 

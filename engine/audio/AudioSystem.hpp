@@ -22,8 +22,8 @@ public:
         VoiceId id = 0;
         Ref<AudioSource> source;
         std::shared_ptr<AudioClip> clip;
-        float time = 0.0f;          // seconds into the clip
-        float volumeScale = 1.0f;   // one-shot scale
+        float time = 0.0f;         // seconds into the clip
+        float volumeScale = 1.0f;  // one-shot scale
         float sentVolume = 0.0f;
         float sentPitch = 1.0f;
         bool oneShot = false;

@@ -218,7 +218,9 @@ void ParticleSystem::Step(float dt) {
                     const ParticleBurst& burst = bursts[b];
                     int& done = burstCyclesDone_[b];
                     const int cycles = std::max(1, burst.cycles);
-                    while (done < cycles && burst.time + static_cast<float>(done) * std::max(0.0f, burst.repeatInterval) <= to + kTimeEpsilon) {
+                    while (done < cycles &&
+                           burst.time + static_cast<float>(done) * std::max(0.0f, burst.repeatInterval) <=
+                               to + kTimeEpsilon) {
                         for (int i = 0; i < burst.count; ++i) EmitOne();
                         ++done;
                     }

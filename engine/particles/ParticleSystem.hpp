@@ -60,33 +60,33 @@ public:
     // --- main ---
     float duration = 5.0f;
     bool looping = true;
-    float startDelay = 0.0f;          // seconds before the first cycle
-    float startLifetime = 5.0f;       // seconds; with startLifetimeMax > startLifetime, random in between
+    float startDelay = 0.0f;     // seconds before the first cycle
+    float startLifetime = 5.0f;  // seconds; with startLifetimeMax > startLifetime, random in between
     float startLifetimeMax = 0.0f;
-    float startSpeed = 5.0f;          // units per second, along the shape's emit direction
+    float startSpeed = 5.0f;  // units per second, along the shape's emit direction
     float startSpeedMax = 0.0f;
-    float startSize = 1.0f;           // world units, the billboard's side
+    float startSize = 1.0f;  // world units, the billboard's side
     float startSizeMax = 0.0f;
-    float startRotation = 0.0f;       // degrees
+    float startRotation = 0.0f;  // degrees
     glm::vec4 startColor{1.0f};
-    float gravityModifier = 0.0f;     // times 9.81 units/s^2 downwards
+    float gravityModifier = 0.0f;  // times 9.81 units/s^2 downwards
     float simulationSpeed = 1.0f;
     ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
     bool playOnAwake = true;
     int maxParticles = 1000;
     bool useUnscaledTime = false;
-    bool fadeOut = false;             // alpha falls linearly to 0 over a particle's life
-    float endSizeScale = 1.0f;        // size multiplier reached at the end of a particle's life
+    bool fadeOut = false;       // alpha falls linearly to 0 over a particle's life
+    float endSizeScale = 1.0f;  // size multiplier reached at the end of a particle's life
 
     // --- emission ---
     bool emissionEnabled = true;
-    float rateOverTime = 10.0f;       // particles per second
+    float rateOverTime = 10.0f;  // particles per second
     std::vector<ParticleBurst> bursts;
 
     // --- shape (local to the object; the cone and box emit along +Z) ---
     ParticleShape shape = ParticleShape::Cone;
-    float angle = 25.0f;              // cone half angle, degrees
-    float radius = 1.0f;              // cone base and sphere radius
+    float angle = 25.0f;  // cone half angle, degrees
+    float radius = 1.0f;  // cone base and sphere radius
     glm::vec3 boxSize{1.0f};
 
     // --- randomness ---
@@ -113,7 +113,7 @@ public:
     bool isPaused() const { return state_ == State::Paused; }
     bool isStopped() const { return state_ == State::Stopped; }
     bool isEmitting() const;
-    float time() const { return cycleTime_; }       // seconds into the current cycle
+    float time() const { return cycleTime_; }  // seconds into the current cycle
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
     // A particle's position in world space, whatever the simulation space.
@@ -138,7 +138,7 @@ private:
     bool emitting_ = false;
     float cycleTime_ = 0.0f;
     float delayLeft_ = 0.0f;
-    double emitDebt_ = 0.0;          // fractional particles owed by the rate
+    double emitDebt_ = 0.0;  // fractional particles owed by the rate
     std::vector<int> burstCyclesDone_;
     std::mt19937 rng_;
     bool seeded_ = false;

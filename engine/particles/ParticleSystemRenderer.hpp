@@ -9,7 +9,7 @@ class ParticleSystem;
 // (billboards) of side `size`, tinted by each particle's colour, with material slot 0.
 class ParticleSystemRenderer final : public Renderer {
 public:
-    float maxParticleSize = 0.5f;   // largest share of the view height one particle may cover
+    float maxParticleSize = 0.5f;  // largest share of the view height one particle may cover
 
     // The sibling particle system; null without one.
     ParticleSystem* particleSystem() const;

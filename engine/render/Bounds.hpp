@@ -10,14 +10,19 @@ struct Bounds {
 
     Bounds() = default;
     Bounds(const glm::vec3& centre, const glm::vec3& size) : center(centre), extents(size * 0.5f) {}
-    static Bounds FromMinMax(const glm::vec3& min, const glm::vec3& max) { return Bounds((min + max) * 0.5f, max - min); }
+    static Bounds FromMinMax(const glm::vec3& min, const glm::vec3& max) {
+        return Bounds((min + max) * 0.5f, max - min);
+    }
 
     glm::vec3 min() const { return center - extents; }
     glm::vec3 max() const { return center + extents; }
     glm::vec3 size() const { return extents * 2.0f; }
 
     void Encapsulate(const glm::vec3& point) { *this = FromMinMax(glm::min(min(), point), glm::max(max(), point)); }
-    void Encapsulate(const Bounds& other) { Encapsulate(other.min()); Encapsulate(other.max()); }
+    void Encapsulate(const Bounds& other) {
+        Encapsulate(other.min());
+        Encapsulate(other.max());
+    }
     bool Contains(const glm::vec3& point) const {
         const glm::vec3 d = glm::abs(point - center);
         return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;

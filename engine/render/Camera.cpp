@@ -22,7 +22,8 @@ Camera* Camera::Main(World& world) {
 std::vector<Camera*> Camera::AllCameras(World& world) {
     std::vector<Camera*> cameras = world.FindAll<Camera>();
     std::erase_if(cameras, [](const Camera* c) { return !c->isActiveAndEnabled(); });
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return cameras;
 }
 
@@ -146,7 +147,9 @@ Ray Camera::ViewportPointToRay(const glm::vec3& viewport) const {
     return Ray(onNear, onFar - onNear);
 }
 
-Ray Camera::ScreenPointToRay(const glm::vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
 
 }  // namespace spn
 

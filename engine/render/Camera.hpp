@@ -35,10 +35,10 @@ class Camera final : public Component {
 public:
     static constexpr int kLayerCount = 32;
 
-    float fieldOfView = 60.0f;    // vertical, degrees
+    float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
-    int cullingMask = -1;         // bit n set: objects on layer n are drawn (-1: all layers)
+    int cullingMask = -1;  // bit n set: objects on layer n are drawn (-1: all layers)
     // Per-layer draw distance in world units from the camera; 0 means the far clip plane.
     std::array<float, kLayerCount> layerCullDistances{};
     glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport: x, y, width, height in 0..1 of the screen
@@ -54,8 +54,8 @@ public:
     static std::vector<Camera*> AllCameras(World& world);
 
     // --- culling ---
-    bool DrawsLayer(int layer) const;             // the culling mask has the layer's bit
-    float LayerCullDistance(int layer) const;     // the effective distance: the entry, or the far plane when 0
+    bool DrawsLayer(int layer) const;          // the culling mask has the layer's bit
+    float LayerCullDistance(int layer) const;  // the effective distance: the entry, or the far plane when 0
     // Whether an object on `layer` at `worldPoint` passes the mask and its layer's distance.
     bool DrawsAt(int layer, const glm::vec3& worldPoint) const;
     // Copies up to 32 entries (missing ones become 0); for scene files and code alike.
@@ -63,9 +63,9 @@ public:
     std::vector<float> LayerCullDistancesList() const;
 
     // --- screen ---
-    glm::ivec2 ScreenSize() const;    // from the platform, at least 1x1
-    glm::vec4 PixelRect() const;      // the viewport rect in pixels: x, y, width, height
-    float Aspect() const;             // width / height of the pixel rect
+    glm::ivec2 ScreenSize() const;  // from the platform, at least 1x1
+    glm::vec4 PixelRect() const;    // the viewport rect in pixels: x, y, width, height
+    float Aspect() const;           // width / height of the pixel rect
 
     // --- matrices (left-handed; clip depth -1..1 as OpenGL expects) ---
     glm::mat4 WorldToCameraMatrix() const;  // view

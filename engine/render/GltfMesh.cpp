@@ -70,31 +70,53 @@ public:
     float Get(size_t element, int component) const {
         const unsigned char* p = base_ + element * stride_ + static_cast<size_t>(component * componentSize_);
         switch (accessor_->componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: { float v; std::memcpy(&v, p, 4); return v; }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return accessor_->normalized ? *p / 255.0f : *p;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+                float v;
+                std::memcpy(&v, p, 4);
+                return v;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return accessor_->normalized ? *p / 255.0f : *p;
             case TINYGLTF_COMPONENT_TYPE_BYTE: {
                 const auto v = static_cast<float>(static_cast<int8_t>(*p));
                 return accessor_->normalized ? std::max(v / 127.0f, -1.0f) : v;
             }
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                uint16_t v; std::memcpy(&v, p, 2);
+                uint16_t v;
+                std::memcpy(&v, p, 2);
                 return accessor_->normalized ? v / 65535.0f : v;
             }
             case TINYGLTF_COMPONENT_TYPE_SHORT: {
-                int16_t v; std::memcpy(&v, p, 2);
+                int16_t v;
+                std::memcpy(&v, p, 2);
                 return accessor_->normalized ? std::max(v / 32767.0f, -1.0f) : v;
             }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t v; std::memcpy(&v, p, 4); return static_cast<float>(v); }
-            default: return 0.0f;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+                uint32_t v;
+                std::memcpy(&v, p, 4);
+                return static_cast<float>(v);
+            }
+            default:
+                return 0.0f;
         }
     }
     uint32_t GetIndex(size_t element) const {
         const unsigned char* p = base_ + element * stride_;
         switch (accessor_->componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t v; std::memcpy(&v, p, 2); return v; }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t v; std::memcpy(&v, p, 4); return v; }
-            default: return 0;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return *p;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                uint16_t v;
+                std::memcpy(&v, p, 2);
+                return v;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+                uint32_t v;
+                std::memcpy(&v, p, 4);
+                return v;
+            }
+            default:
+                return 0;
         }
     }
     bool IsIndexType() const {
@@ -135,7 +157,8 @@ public:
     MeshBaker(const tinygltf::Model& model, Mesh& out) : model_(model), out_(out) {}
 
     bool AddMesh(int meshIndex, const glm::mat4& matrix) {
-        if (meshIndex < 0 || meshIndex >= static_cast<int>(model_.meshes.size())) return Fail("a node names mesh " + std::to_string(meshIndex) + ", which does not exist");
+        if (meshIndex < 0 || meshIndex >= static_cast<int>(model_.meshes.size()))
+            return Fail("a node names mesh " + std::to_string(meshIndex) + ", which does not exist");
         const tinygltf::Mesh& mesh = model_.meshes[static_cast<size_t>(meshIndex)];
         if (out_.name.empty()) out_.name = mesh.name;
         for (size_t p = 0; p < mesh.primitives.size(); ++p)
@@ -144,7 +167,8 @@ public:
     }
 
     bool AddNode(int nodeIndex, const glm::mat4& parent, int depth) {
-        if (nodeIndex < 0 || nodeIndex >= static_cast<int>(model_.nodes.size())) return Fail("node " + std::to_string(nodeIndex) + " does not exist");
+        if (nodeIndex < 0 || nodeIndex >= static_cast<int>(model_.nodes.size()))
+            return Fail("node " + std::to_string(nodeIndex) + " does not exist");
         if (depth > 64) return Fail("the node tree is deeper than 64 levels (a cycle?)");
         const tinygltf::Node& node = model_.nodes[static_cast<size_t>(nodeIndex)];
         const glm::mat4 m = parent * NodeMatrix(node);
@@ -182,7 +206,8 @@ private:
         // Our x is glTF's mirrored: right-handed to left-handed.
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(matrix)));
         for (size_t i = 0; i < n; ++i) {
-            glm::vec3 p = glm::vec3(matrix * glm::vec4(positions.Get(i, 0), positions.Get(i, 1), positions.Get(i, 2), 1.0f));
+            glm::vec3 p =
+                glm::vec3(matrix * glm::vec4(positions.Get(i, 0), positions.Get(i, 1), positions.Get(i, 2), 1.0f));
             p.x = -p.x;
             out_.vertices.push_back(p);
         }
@@ -192,7 +217,9 @@ private:
             if (it == prim.attributes.end()) return true;
             AccessorReader reader(model_, it->second, why);
             if (!why.empty()) return Fail(where + name + ": " + why);
-            if (reader.count() != n) return Fail(where + name + " has " + std::to_string(reader.count()) + " entries for " + std::to_string(n) + " vertices");
+            if (reader.count() != n)
+                return Fail(where + name + " has " + std::to_string(reader.count()) + " entries for " +
+                            std::to_string(n) + " vertices");
             if (reader.components() < minComponents) return Fail(where + name + " has too few components");
             store(reader);
             return true;
@@ -220,7 +247,8 @@ private:
                 gotColors = true;
                 out_.colors.resize(first, glm::vec4(1.0f));
                 for (size_t i = 0; i < n; ++i)
-                    out_.colors.push_back({r.Get(i, 0), r.Get(i, 1), r.Get(i, 2), r.components() > 3 ? r.Get(i, 3) : 1.0f});
+                    out_.colors.push_back(
+                        {r.Get(i, 0), r.Get(i, 1), r.Get(i, 2), r.components() > 3 ? r.Get(i, 3) : 1.0f});
             }))
             return false;
         // Keep per-vertex arrays aligned when primitives differ in what they carry.
@@ -237,7 +265,9 @@ private:
             if (indices.count() % 3 != 0) return Fail(where + "the index count is not a multiple of 3");
             for (size_t i = 0; i < indices.count(); ++i) {
                 const uint32_t v = indices.GetIndex(i);
-                if (v >= n) return Fail(where + "index " + std::to_string(v) + " is past the " + std::to_string(n) + " vertices");
+                if (v >= n)
+                    return Fail(where + "index " + std::to_string(v) + " is past the " + std::to_string(n) +
+                                " vertices");
                 out_.indices.push_back(first + v);
             }
         } else {
@@ -265,7 +295,9 @@ std::shared_ptr<Mesh> Bake(const tinygltf::Model& model, std::string* error) {
     MeshBaker baker(model, *mesh);
     bool ok = true;
     if (!model.scenes.empty()) {
-        const int sceneIndex = model.defaultScene >= 0 && model.defaultScene < static_cast<int>(model.scenes.size()) ? model.defaultScene : 0;
+        const int sceneIndex = model.defaultScene >= 0 && model.defaultScene < static_cast<int>(model.scenes.size())
+                                   ? model.defaultScene
+                                   : 0;
         for (int node : model.scenes[static_cast<size_t>(sceneIndex)].nodes)
             if (!(ok = baker.AddNode(node, glm::mat4(1.0f), 0))) break;
     } else {
@@ -300,7 +332,8 @@ std::shared_ptr<Mesh> LoadGltfMeshFromMemory(std::span<const unsigned char> byte
     bool ok = false;
     try {
         if (binary)
-            ok = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()), baseDir.string());
+            ok = loader.LoadBinaryFromMemory(&model, &err, &warn, bytes.data(), static_cast<unsigned int>(bytes.size()),
+                                             baseDir.string());
         else
             ok = loader.LoadASCIIFromString(&model, &err, &warn, reinterpret_cast<const char*>(bytes.data()),
                                             static_cast<unsigned int>(bytes.size()), baseDir.string());

@@ -34,10 +34,10 @@ public:
     LightType type = LightType::Directional;  // "lightType" in scene files
     glm::vec4 color{1.0f};
     float intensity = 1.0f;
-    float range = 10.0f;          // point and spot
-    float spotAngle = 30.0f;      // full cone angle in degrees, spot only
+    float range = 10.0f;      // point and spot
+    float spotAngle = 30.0f;  // full cone angle in degrees, spot only
     LightShadows shadows = LightShadows::None;
-    int cullingMask = -1;         // layers it lights
+    int cullingMask = -1;  // layers it lights
 
     bool WantsUpdates() const override { return false; }
 

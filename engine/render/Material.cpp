@@ -59,7 +59,8 @@ bool ParseColor(const Json& json, glm::vec4& out, std::string* error) {
     };
     if (json.is_string()) {
         const std::string s = json.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return fail("a colour is \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+            return fail("a colour is \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
         for (size_t i = 1; i < s.size(); ++i)
             if (!std::isxdigit(static_cast<unsigned char>(s[i]))) return fail("\"" + s + "\" is not a hex colour");
         auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
@@ -95,11 +96,16 @@ bool ParseRenderMode(const Json& json, RenderMode& out) {
     }
     if (!json.is_string()) return false;
     const std::string s = json.get<std::string>();
-    if (s == "Opaque") out = RenderMode::Opaque;
-    else if (s == "Cutout") out = RenderMode::Cutout;
-    else if (s == "Transparent") out = RenderMode::Transparent;
-    else if (s == "Additive") out = RenderMode::Additive;
-    else return false;
+    if (s == "Opaque")
+        out = RenderMode::Opaque;
+    else if (s == "Cutout")
+        out = RenderMode::Cutout;
+    else if (s == "Transparent")
+        out = RenderMode::Transparent;
+    else if (s == "Additive")
+        out = RenderMode::Additive;
+    else
+        return false;
     return true;
 }
 
@@ -156,7 +162,8 @@ std::shared_ptr<Material> ParseMaterial(const Json& json, const TextureLookup& l
                 m->colors[name] = colour;
             }
         } else {
-            return fail("unknown key \"" + key + "\" (known: name, color, texture, renderMode, textureScale, "
+            return fail("unknown key \"" + key +
+                        "\" (known: name, color, texture, renderMode, textureScale, "
                         "textureOffset, cutoff, unlit, floats, colors)");
         }
     }

@@ -39,12 +39,12 @@ class Material : public Asset {
 public:
     std::string name;
     glm::vec4 color{1.0f};
-    std::shared_ptr<Texture> mainTexture;        // null: white
+    std::shared_ptr<Texture> mainTexture;  // null: white
     glm::vec2 textureScale{1.0f};
     glm::vec2 textureOffset{0.0f};
     RenderMode renderMode = RenderMode::Opaque;
-    float cutoff = 0.5f;                         // alpha below this is discarded in Cutout mode
-    bool unlit = false;                          // ignores lights
+    float cutoff = 0.5f;  // alpha below this is discarded in Cutout mode
+    bool unlit = false;   // ignores lights
     std::map<std::string, float, std::less<>> floats;
     std::map<std::string, glm::vec4, std::less<>> colors;
     uint64_t version = 0;

@@ -13,7 +13,8 @@ std::span<const uint32_t> Mesh::SubMeshIndices(int subMesh) const {
     const SubMesh& s = subMeshes[static_cast<size_t>(subMesh)];
     if (s.indexStart < 0 || s.indexCount < 0 || static_cast<size_t>(s.indexStart) + s.indexCount > indices.size())
         return {};
-    return std::span<const uint32_t>(indices).subspan(static_cast<size_t>(s.indexStart), static_cast<size_t>(s.indexCount));
+    return std::span<const uint32_t>(indices).subspan(static_cast<size_t>(s.indexStart),
+                                                      static_cast<size_t>(s.indexCount));
 }
 
 void Mesh::RecalculateBounds() {

@@ -33,10 +33,10 @@ public:
     std::vector<glm::vec3> normals;
     std::vector<glm::vec2> uv;
     std::vector<glm::vec4> colors;
-    std::vector<uint32_t> indices;    // three per triangle
-    std::vector<SubMesh> subMeshes;   // at least one once the mesh has triangles
-    Bounds bounds;                    // of the vertices, local space
-    uint64_t version = 0;             // bumped by MarkChanged
+    std::vector<uint32_t> indices;   // three per triangle
+    std::vector<SubMesh> subMeshes;  // at least one once the mesh has triangles
+    Bounds bounds;                   // of the vertices, local space
+    uint64_t version = 0;            // bumped by MarkChanged
 
     int vertexCount() const { return static_cast<int>(vertices.size()); }
     int triangleCount() const { return static_cast<int>(indices.size() / 3); }

@@ -1,8 +1,8 @@
 #include "engine/render/MeshRenderer.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/render/MeshFilter.hpp"
 #include "engine/reflect/Registry.hpp"
+#include "engine/render/MeshFilter.hpp"
 
 namespace spn {
 

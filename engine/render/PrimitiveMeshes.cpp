@@ -72,12 +72,15 @@ void Cap(Builder& b, float y, float radius, bool top, int segments) {
     const uint32_t first = static_cast<uint32_t>(b.mesh->vertices.size());
     for (int i = 0; i <= segments; ++i) {
         const glm::vec3 dir = RingDirection(static_cast<float>(i) / static_cast<float>(segments));
-        b.Vertex(dir * radius + glm::vec3(0.0f, y, 0.0f), normal, {0.5f - dir.x * 0.5f, 0.5f + dir.z * (top ? 0.5f : -0.5f)});
+        b.Vertex(dir * radius + glm::vec3(0.0f, y, 0.0f), normal,
+                 {0.5f - dir.x * 0.5f, 0.5f + dir.z * (top ? 0.5f : -0.5f)});
     }
     for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
         // Seen from above the ring turns anticlockwise, seen from below clockwise.
-        if (top) b.Triangle(centre, first + i + 1, first + i);
-        else b.Triangle(centre, first + i, first + i + 1);
+        if (top)
+            b.Triangle(centre, first + i + 1, first + i);
+        else
+            b.Triangle(centre, first + i, first + i + 1);
     }
 }
 
@@ -171,12 +174,18 @@ std::shared_ptr<Mesh> MakeQuad() {
 
 std::shared_ptr<Mesh> MakeBuiltinMesh(std::string_view name) {
     std::shared_ptr<Mesh> mesh;
-    if (name == "builtin:cube") mesh = MakeCube();
-    else if (name == "builtin:sphere") mesh = MakeSphere();
-    else if (name == "builtin:cylinder") mesh = MakeCylinder();
-    else if (name == "builtin:capsule") mesh = MakeCapsule();
-    else if (name == "builtin:plane") mesh = MakePlane();
-    else if (name == "builtin:quad") mesh = MakeQuad();
+    if (name == "builtin:cube")
+        mesh = MakeCube();
+    else if (name == "builtin:sphere")
+        mesh = MakeSphere();
+    else if (name == "builtin:cylinder")
+        mesh = MakeCylinder();
+    else if (name == "builtin:capsule")
+        mesh = MakeCapsule();
+    else if (name == "builtin:plane")
+        mesh = MakePlane();
+    else if (name == "builtin:quad")
+        mesh = MakeQuad();
     if (mesh) mesh->path = std::string(name);
     return mesh;
 }

@@ -9,12 +9,12 @@ namespace spn {
 // Shapes built in code, centred on the origin, one submesh each, with normals and uv.
 // Sizes follow what scenes expect of primitives: the cube and quad are 1 unit, the sphere
 // 1 unit across, the cylinder and capsule 2 units tall and 1 across, the plane 10x10 units.
-std::shared_ptr<Mesh> MakeCube();                                      // 24 vertices, 12 triangles
+std::shared_ptr<Mesh> MakeCube();  // 24 vertices, 12 triangles
 std::shared_ptr<Mesh> MakeSphere(int longitudeSegments = 24, int latitudeRings = 16);
-std::shared_ptr<Mesh> MakeCylinder(int segments = 24);                // side, top and bottom caps
+std::shared_ptr<Mesh> MakeCylinder(int segments = 24);  // side, top and bottom caps
 std::shared_ptr<Mesh> MakeCapsule(int segments = 24, int capRings = 8);
-std::shared_ptr<Mesh> MakePlane(int cellsPerSide = 10);               // in XZ, facing +Y
-std::shared_ptr<Mesh> MakeQuad();                                      // in XY, facing -Z (towards a camera looking +Z)
+std::shared_ptr<Mesh> MakePlane(int cellsPerSide = 10);  // in XZ, facing +Y
+std::shared_ptr<Mesh> MakeQuad();                        // in XY, facing -Z (towards a camera looking +Z)
 
 // "builtin:cube", "builtin:sphere", "builtin:cylinder", "builtin:capsule", "builtin:plane",
 // "builtin:quad": a fresh mesh with `path` set to the name; null for another name.

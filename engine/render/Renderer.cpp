@@ -11,8 +11,10 @@ const std::shared_ptr<Material>& Renderer::sharedMaterial() const {
 }
 
 void Renderer::SetMaterial(std::shared_ptr<Material> m) {
-    if (materials.empty()) materials.push_back(std::move(m));
-    else materials.front() = std::move(m);
+    if (materials.empty())
+        materials.push_back(std::move(m));
+    else
+        materials.front() = std::move(m);
     instanced_.reset();
 }
 

@@ -33,7 +33,8 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, const glm::vec4&
 }
 
 glm::vec4 Texture::GetPixel(int x, int y) const {
-    if (!InBounds(x, y) || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return glm::vec4(0.0f);
+    if (!InBounds(x, y) || pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+        return glm::vec4(0.0f);
     const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f;
 }

@@ -36,7 +36,7 @@ class Texture : public Asset {
 public:
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;   // width * height * 4 bytes
+    std::vector<uint8_t> pixels;  // width * height * 4 bytes
     TextureWrap wrap = TextureWrap::Repeat;
     TextureFilter filter = TextureFilter::Bilinear;
     uint64_t version = 0;

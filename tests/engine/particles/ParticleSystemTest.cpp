@@ -164,11 +164,21 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles) {
     // An automatic seed follows the game's Random.
     World third;
     math::Random::Seed(7);
-    auto& c = Make([&](ParticleSystem& p) { setup(p); p.useAutoRandomSeed = true; }, third);
+    auto& c = Make(
+        [&](ParticleSystem& p) {
+            setup(p);
+            p.useAutoRandomSeed = true;
+        },
+        third);
     Run(1.0f, third);
     World fourth;
     math::Random::Seed(7);
-    auto& d = Make([&](ParticleSystem& p) { setup(p); p.useAutoRandomSeed = true; }, fourth);
+    auto& d = Make(
+        [&](ParticleSystem& p) {
+            setup(p);
+            p.useAutoRandomSeed = true;
+        },
+        fourth);
     Run(1.0f, fourth);
     ASSERT_GT(c.particleCount(), 0);
     EXPECT_EQ(c.particles()[0].position, d.particles()[0].position);

@@ -87,7 +87,8 @@ TEST_F(CameraTest, CentreRayIsForwardAndStartsOnTheNearPlane) {
 TEST_F(CameraTest, HoldSpotInFrontOfTheView) {
     // A tool held at viewport (0.5, 0.5, 2) sits 2 units straight ahead of the camera.
     Camera& cam = MakeCamera({0, 1.5f, -4}, {10, 90, 0});
-    EXPECT_TRUE(VecNear(cam.ViewportToWorldPoint({0.5f, 0.5f, 2}), glm::vec3(0, 1.5f, -4) + cam.transform().Forward() * 2.0f));
+    EXPECT_TRUE(
+        VecNear(cam.ViewportToWorldPoint({0.5f, 0.5f, 2}), glm::vec3(0, 1.5f, -4) + cam.transform().Forward() * 2.0f));
     // A point behind the camera has a negative depth.
     EXPECT_LT(cam.WorldToScreenPoint(glm::vec3(0, 1.5f, -4) - cam.transform().Forward()).z, 0.0f);
 }
