@@ -8,6 +8,11 @@ namespace spn {
 
 namespace {
 
+// Only states with behaviours owe calls: the others are spared building state infos every frame.
+bool HasBehaviours(const AnimatorController& c, int layer, int state) {
+    return !c.layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)].behaviours.empty();
+}
+
 float CycleSeconds(const AnimationClip* clip) { return clip && clip->length > 0.0f ? clip->length : 1.0f; }
 
 float StateSpeed(const AnimatorState& s, const AnimatorParameterSet& params) {
@@ -44,13 +49,14 @@ LayerPlayback::Playing LayerPlayback::Enter(const AnimatorController& c, int lay
     p.state = state;
     p.time = p.previousTime = time;
     p.entered = true;
-    calls.push_back({StateCallback::Enter, layer, state, Info(c, layer, params, p)});
+    if (HasBehaviours(c, layer, state)) calls.push_back({StateCallback::Enter, layer, state, Info(c, layer, params, p)});
     return p;
 }
 
 void LayerPlayback::Exit(const AnimatorController& c, int layer, const AnimatorParameterSet& params, const Playing& p,
                          std::vector<StateCallbackCall>& calls) const {
-    if (p.state >= 0) calls.push_back({StateCallback::Exit, layer, p.state, Info(c, layer, params, p)});
+    if (p.state >= 0 && HasBehaviours(c, layer, p.state))
+        calls.push_back({StateCallback::Exit, layer, p.state, Info(c, layer, params, p)});
 }
 
 void LayerPlayback::Advance(const AnimatorLayer& layer, const AnimatorParameterSet& params, Playing& p,
@@ -138,8 +144,9 @@ void LayerPlayback::Step(const AnimatorController& c, int layerIndex, AnimatorPa
         }
     }
 
-    if (!current_.entered) calls.push_back({StateCallback::Update, layerIndex, current_.state, Info(c, layerIndex, params, current_)});
-    if (transitioning_ && !next_.entered)
+    if (!current_.entered && HasBehaviours(c, layerIndex, current_.state))
+        calls.push_back({StateCallback::Update, layerIndex, current_.state, Info(c, layerIndex, params, current_)});
+    if (transitioning_ && !next_.entered && HasBehaviours(c, layerIndex, next_.state))
         calls.push_back({StateCallback::Update, layerIndex, next_.state, Info(c, layerIndex, params, next_)});
 }
 

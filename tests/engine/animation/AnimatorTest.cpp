@@ -183,6 +183,19 @@ TEST_F(AnimatorTest, RootMotionOfAWalkMovesTheCharacterAlongItsFacing) {
     EXPECT_TRUE(VecNear(a.deltaPosition(), {1.5f * kFrame, 0, 0}, 1e-4f));
 }
 
+TEST_F(AnimatorTest, RootMotionTurnsTheCharacterAndKeepsToTheClipsPath) {
+    Animator& a = Character("animation/turning.controller.json");
+    a.transform().SetEulerAngles({0, 90, 0});  // facing +X
+    a.applyRootMotion = true;
+    Run(0.5f);
+    EXPECT_TRUE(math::test::SameRotation(a.transform().Rotation(), math::Euler({0, 135, 0}), 0.05f));
+    Run(0.6f);  // past the end of the clip, which does not loop: it stands
+    // Straight along the first heading, as the clip's root goes, while turning to face -Z.
+    EXPECT_TRUE(VecNear(a.transform().Position(), {1, 0, 0}, 1e-3f));
+    EXPECT_TRUE(math::test::SameRotation(a.transform().Rotation(), math::Euler({0, 180, 0}), 0.05f));
+    EXPECT_TRUE(VecNear(a.deltaPosition(), {0, 0, 0}));
+}
+
 TEST_F(AnimatorTest, AMoveHandlerTakesTheRootMotionInstead) {
     Animator& a = Character();
     auto& taker = a.gameObject().AddComponent<RootMotionTaker>();
