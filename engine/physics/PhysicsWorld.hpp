@@ -106,14 +106,16 @@ private:
     void Detach(ColliderSlot& slot);
     void RebuildBody(BodySlot& body);
     void ApplyBodySettings(BodySlot& body);
-    void TeleportBody(BodySlot& body, const glm::vec3& position, const glm::quat& rotation);
-    void ApplyPendingMotion(float seconds);
-    void WriteBack();
     void AddObject(btCollisionObject& object, bool rigid, int layer);
     void RemoveObject(btCollisionObject& object, bool rigid);
     void WakeAround(const btCollisionObject& object);
     BodySlot* FindBodyFor(const Collider& collider) const;
     void EnsureSynced();
+
+    // --- PhysicsMotion.cpp ---
+    void TeleportBody(BodySlot& body, const glm::vec3& position, const glm::quat& rotation);
+    void ApplyPendingMotion(float seconds);
+    void WriteBack();
 
     // --- PhysicsTriggers.cpp ---
     void FindTriggerContacts();

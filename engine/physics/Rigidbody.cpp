@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/BulletConvert.hpp"
+#include "engine/physics/PhysicsPose.hpp"
 #include "engine/physics/PhysicsSlots.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/reflect/Registry.hpp"
@@ -14,7 +15,6 @@
 namespace spn {
 
 namespace {
-constexpr float kMinMass = 1e-4f;
 
 // The simulated body when this one is dynamic and in the simulation.
 btRigidBody* Simulated(BodySlot* slot) { return slot && !slot->kinematic ? slot->body.get() : nullptr; }
