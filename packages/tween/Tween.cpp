@@ -54,7 +54,7 @@ void Tween::OnDisable() {
 // --- operations ---
 
 void Tween::DORestart() {
-    EnsureEnds();
+    CaptureStart();
     everPlayed_ = true;
     elapsed_ = 0.0f;
     delayWaited_ = 0.0f;
@@ -102,7 +102,7 @@ void Tween::DORewind() {
 
 void Tween::DOComplete() {
     if (complete_) return;
-    EnsureEnds();
+    CaptureStart();
     everPlayed_ = true;
     if (Endless()) {
         const float length = LoopLength();
@@ -169,9 +169,9 @@ void Tween::Advance(float seconds) {
     Apply();
 }
 
-void Tween::EnsureEnds() {
-    if (endsKnown_) return;
-    endsKnown_ = true;
+void Tween::CaptureStart() {
+    if (startCaptured_) return;
+    startCaptured_ = true;
     // The start of a from-current tween is taken once, so every restart returns to the same place.
     if (auto current = ReadTweenProperty(gameObject(), tweenType)) start_ = *current;
 }
@@ -191,7 +191,7 @@ glm::vec4 Tween::ValueAt(float position) const {
     const auto widen = [this](const TweenValue& v) {
         return tweenType == TweenType::Fade ? glm::vec4(v.Scalar()) : v.value;
     };
-    const glm::vec4 a = fromCurrent && endsKnown_ ? start_ : widen(from);
+    const glm::vec4 a = fromCurrent && startCaptured_ ? start_ : widen(from);
     const glm::vec4 b = widen(to);
     if (tweenType == TweenType::PunchScale) return a + b * Punch(t, vibrato, elasticity);
     const glm::vec4 step = loopType == TweenLoop::Incremental ? (b - a) * loop : glm::vec4(0.0f);

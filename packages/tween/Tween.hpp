@@ -67,7 +67,7 @@ public:
     // Carries on in the direction it last ran; a tween never played starts as DORestart does.
     void DOPlay();
     void DOPause();
-    // Forwards from where it stands, without a new delay.
+    // Forwards from where it stands, without a new delay (a tween never played: as DORestart).
     void DOPlayForward();
     // From where it stands back to the start, without a delay; nothing when it is at the start.
     void DOPlayBackwards();
@@ -96,14 +96,13 @@ private:
     bool Endless() const { return loops < 0; }
     // The property's value at a position of the tween.
     glm::vec4 ValueAt(float position) const;
-    void EnsureEnds();
+    void CaptureStart();
     void Apply();
 
     glm::vec4 start_{0.0f};
-    glm::vec4 end_{0.0f};
     float elapsed_ = 0.0f;
     float delayWaited_ = 0.0f;
-    bool endsKnown_ = false;
+    bool startCaptured_ = false;
     bool everPlayed_ = false;
     bool playing_ = false;
     bool backwards_ = false;
