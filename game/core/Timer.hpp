@@ -1,0 +1,40 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace spn {
+class Text;
+}
+
+namespace spn::game {
+
+// The level's countdown on the HUD, as minutes:seconds. It turns red at 30 seconds left and
+// fails the current activity about a second after the label reaches 0:00.
+class Timer final : public Component {
+public:
+    bool islevelfailed = false;
+    Ref<Text> timerLabel;
+    Ref<GameObject> timerPanel;
+    float time = 0.0f;
+    int minutes = 0;
+    int seconds = 0;
+    int time2 = 0;
+    std::vector<int> timeAlocate;
+    bool canStart = false;
+
+    void Start() override;
+    void Update() override;
+
+    void StartTimer(bool starting);
+    void EndTimer(bool starting);
+    void LevelFailedTimer(bool IslevelFailed);
+    void Set_Timer(float Timer);
+
+private:
+    void ShowTime();
+    void Expire();
+};
+
+}  // namespace spn::game

@@ -1,0 +1,191 @@
+#include "game/core/UIManager.hpp"
+
+#include "engine/log/Log.hpp"
+#include "engine/math/Mathf.hpp"
+#include "engine/reflect/Registry.hpp"
+#include "engine/routine/RoutineWaits.hpp"
+#include "engine/scene/AsyncSceneLoad.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/Activity.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/SettingsKeys.hpp"
+#include "packages/paint/CoverageCounter.hpp"
+#include "packages/tween/Tweens.hpp"
+
+namespace spn::game {
+
+namespace {
+constexpr int kLevelReward = 500;
+}
+
+void UIManager::Awake() {
+    StoreInstance(this);
+    if (!InitFromGameManager) return;
+    if (GameManager* gm = GameManager::Instance())
+        gm->m_InitAllBehavior = gm->m_InitAllBehavior.Add(this, &UIManager::Init);
+}
+
+void UIManager::Start() {
+    if (!InitFromGameManager) Init();
+    ReportScreen("Level Started = " + std::to_string(world().prefs().GetInt(keys::kActivity)));
+}
+
+void UIManager::AddUpdate() {
+    if (GameManager* gm = GameManager::Instance()) gm->m_TickUpdate = gm->m_TickUpdate.Add(this, &UIManager::TickUpdate);
+}
+
+void UIManager::RemoveUpdate() {
+    // At scene teardown the manager may be gone already.
+    if (GameManager* gm = GameManager::Instance())
+        gm->m_TickUpdate = gm->m_TickUpdate.Remove(this, &UIManager::TickUpdate);
+}
+
+void UIManager::Init() {
+    gameManager = GameManager::Instance();
+    if (ControlsGroup) ControlsGroup->alpha = 0.0f;
+}
+
+void UIManager::Focus(bool focus) {
+    isFocus = focus;
+    if (GameManager* gm = GameManager::Instance()) gm->SetControlls(!focus);
+}
+
+void UIManager::HudFader() {
+    const float target = isFocus ? 0.0f : 1.0f;
+    const float step = world().time.deltaTime;
+    for (CanvasGroup* group : {ControlsGroup.Get(), HUDIndicatorGroup.Get()})
+        if (group) group->alpha = math::MoveTowards(group->alpha, target, step);
+}
+
+void UIManager::MissionComplete(int /*Coin: the activity's figure; a level always pays the same*/) {
+    if (MissionCompletePanel) MissionCompletePanel->SetActive(true);
+    Focus(true);
+    SettingsStore& prefs = world().prefs();
+    prefs.SetInt(keys::kReward, prefs.GetInt(keys::kReward) + kLevelReward);
+    if (GameManager* gm = GameManager::Instance()) gm->ShowAds();
+    ReportScreen("Level Completed = " + std::to_string(prefs.GetInt(keys::kActivity)));
+}
+
+void UIManager::MissionFailed() {
+    if (MissionFailedPanel) MissionFailedPanel->SetActive(true);
+    Focus(true);
+    if (GameManager* gm = GameManager::Instance()) gm->ShowAds();
+    ReportScreen("Level Failed = " + std::to_string(world().prefs().GetInt(keys::kActivity)));
+}
+
+void UIManager::Double_Rwward() {
+    SettingsStore& prefs = world().prefs();
+    prefs.SetInt(keys::kReward, prefs.GetInt(keys::kReward) + kLevelReward);
+}
+
+void UIManager::RateUs() {}
+
+void UIManager::Restart() {
+    world().time.timeScale = 1.0f;
+    LoadNewScene("GamePlay");
+}
+
+void UIManager::Exit() {
+    world().time.timeScale = 1.0f;
+    LoadNewScene("Main_Menu");
+}
+
+void UIManager::LoadScene(const std::string& str) { LoadNewScene(str); }
+
+void UIManager::Set_TimeScale(float t) { world().time.timeScale = t; }
+
+void UIManager::LoadNewScene(const std::string& sceneName) { StartRoutine(LoadingRoutine(sceneName)); }
+
+void UIManager::ShowProgress(const AsyncSceneLoad& load) {
+    const float p = math::Clamp01(load.progress() / 0.9f);
+    if (UseSlider && Loading_Slider) Loading_Slider->SetValue(p);
+    if (UseText && loading_text) loading_text->text = std::to_string(static_cast<int>(p * 100.0f)) + "%";
+}
+
+Routine UIManager::LoadingRoutine(std::string sceneName) {
+    if (Loading_Panel) Loading_Panel->SetActive(true);
+    co_await WaitForSeconds(Delay);
+    std::shared_ptr<AsyncSceneLoad> load = world().Get<SceneManager>().LoadSceneAsync(sceneName);
+    if (!load) co_return;
+    load->allowSceneActivation = false;
+    while (!load->isDone()) {
+        ShowProgress(*load);
+        co_await NextFrame();
+        if (load->progress() >= 0.9f) {
+            if (UseFade && Fadeimg) {
+                Fadeimg->SetActive(true);
+                Tweens::SetDelay(*Fadeimg, 0.0f);
+                Tweens::PlayBackwardsAll(*Fadeimg);
+            }
+            if (UseText && loading_text) loading_text->text = "100%";
+            if (UseSlider && Loading_Slider) Loading_Slider->SetValue(Loading_Slider->maxValue);
+            co_await WaitForSeconds(0.75f);
+            load->allowSceneActivation = true;
+        }
+    }
+}
+
+void UIManager::PaintLevelCompletion() {
+    if (!cct || !paintCompleteText) return;
+    const int c = cct->Percentage();
+    GameObject& warning = paintCompleteText->gameObject();
+    if (c < paintValue) {
+        Tweens::RestartById(warning, "warn");
+        Log("Percentage is : " + std::to_string(c));
+        warning.SetActive(true);
+        paintCompleteText->text = "You have to paint Upto " + std::to_string(paintValue) + "%";
+        return;
+    }
+    warning.SetActive(false);
+    Log("Percentage is : " + std::to_string(c));
+    if (Activity* current = world().FindFirst<Activity>()) current->ActivityComplete();
+}
+
+float UIManager::BoolFloat(bool Value, float PositiveValue, float NegativeValue) {
+    return Value ? PositiveValue : NegativeValue;
+}
+
+bool UIManager::FloatBool(float value, float PositiveValue, float /*NegativeValue*/) {
+    return math::Approximately(value, PositiveValue);
+}
+
+void UIManager::ReportScreen(const std::string& title) { Log(title); }
+
+}  // namespace spn::game
+
+SPN_REGISTER_COMPONENT(spn::game::UIManager, [](spn::TypeBuilder<spn::game::UIManager>& t) {
+    using spn::game::UIManager;
+    t.Field("InitFromGameManager", &UIManager::InitFromGameManager);
+    t.Field("ControlsGroup", &UIManager::ControlsGroup);
+    t.Field("HUDIndicatorGroup", &UIManager::HUDIndicatorGroup);
+    t.Field("MissionCompletePanel", &UIManager::MissionCompletePanel);
+    t.Field("MissionFailedPanel", &UIManager::MissionFailedPanel);
+    t.Field("isFocus", &UIManager::isFocus);
+    t.Field("UseFade", &UIManager::UseFade);
+    t.Field("UseSlider", &UIManager::UseSlider);
+    t.Field("UseText", &UIManager::UseText);
+    t.Field("Delay", &UIManager::Delay);
+    t.Field("Loading_Panel", &UIManager::Loading_Panel);
+    t.Field("Loading_Slider", &UIManager::Loading_Slider);
+    t.Field("loading_text", &UIManager::loading_text);
+    t.Field("Fadeimg", &UIManager::Fadeimg);
+    t.Field("cct", &UIManager::cct);
+    t.Field("paintCompleteText", &UIManager::paintCompleteText);
+    t.Field("paintValue", &UIManager::paintValue);
+    t.Operation("Init", &UIManager::Init);
+    t.Operation("Focus", &UIManager::Focus);
+    t.Operation("MissionComplete", &UIManager::MissionComplete);
+    t.Operation("MissionFailed", &UIManager::MissionFailed);
+    t.Operation("Double_Rwward", &UIManager::Double_Rwward);
+    t.Operation("RateUs", &UIManager::RateUs);
+    t.Operation("Restart", &UIManager::Restart);
+    t.Operation("Exit", &UIManager::Exit);
+    t.Operation("LoadScene", &UIManager::LoadScene);
+    t.Operation("Set_TimeScale", &UIManager::Set_TimeScale);
+    t.Operation("LoadNewScene", &UIManager::LoadNewScene);
+    t.Operation("PaintLevelCompletion", &UIManager::PaintLevelCompletion);
+})

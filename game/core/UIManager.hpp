@@ -1,0 +1,79 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "game/core/Singleton.hpp"
+#include "game/core/UpdateOptimizer.hpp"
+
+namespace spn {
+class AsyncSceneLoad;
+class CanvasGroup;
+class CoverageCounter;
+class Routine;
+class Slider;
+class Text;
+}  // namespace spn
+
+namespace spn::game {
+
+class GameManager;
+
+// The gameplay HUD: the focus switch that fades the controls and indicators and takes control
+// away, the result panels and their payments, the paint check, and the scene loader behind the
+// loading panel.
+class UIManager final : public Component, public Singleton<UIManager>, public IUpdateOptimizer {
+public:
+    bool InitFromGameManager = true;
+    Ref<CanvasGroup> ControlsGroup;
+    Ref<CanvasGroup> HUDIndicatorGroup;
+    Ref<GameObject> MissionCompletePanel;
+    Ref<GameObject> MissionFailedPanel;
+    Ref<GameManager> gameManager;
+    bool isFocus = false;
+    bool UseFade = false;
+    bool UseSlider = false;
+    bool UseText = false;
+    float Delay = 2.0f;
+    Ref<GameObject> Loading_Panel;
+    Ref<Slider> Loading_Slider;
+    Ref<Text> loading_text;
+    Ref<GameObject> Fadeimg;
+    Ref<CoverageCounter> cct;
+    Ref<Text> paintCompleteText;
+    int paintValue = 0;
+
+    bool WantsUpdates() const override { return false; }
+    void Awake() override;
+    void OnEnable() override { AddUpdate(); }
+    void OnDisable() override { RemoveUpdate(); }
+    void Start() override;
+
+    void Init();
+    void Focus(bool focus);
+    void HudFader();
+    void MissionComplete(int Coin);
+    void MissionFailed();
+    void Double_Rwward();
+    void RateUs();
+    void Restart();
+    void Exit();
+    void LoadScene(const std::string& str);
+    void Set_TimeScale(float t);
+    void LoadNewScene(const std::string& sceneName);
+    void PaintLevelCompletion();
+    static float BoolFloat(bool Value, float PositiveValue, float NegativeValue);
+    static bool FloatBool(float value, float PositiveValue, float NegativeValue);
+
+    void AddUpdate() override;
+    void RemoveUpdate() override;
+    void TickUpdate() override { HudFader(); }
+
+private:
+    Routine LoadingRoutine(std::string sceneName);
+    void ShowProgress(const AsyncSceneLoad& load);
+    void ReportScreen(const std::string& title);
+};
+
+}  // namespace spn::game
