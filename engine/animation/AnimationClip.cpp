@@ -159,7 +159,8 @@ std::vector<QuatKey> ReadQuatKeys(const Json& keys, const std::string& where) {
         ExpectObject(keys[i], at);
         OnlyKeys(keys[i], at, {"time", "value"});
         const Json& v = Require(keys[i], "value", at);
-        if (!v.is_array() || v.size() != 4 || !std::all_of(v.begin(), v.end(), [](const Json& n) { return n.is_number(); }))
+        if (!v.is_array() || v.size() != 4 ||
+            !std::all_of(v.begin(), v.end(), [](const Json& n) { return n.is_number(); }))
             Fail(At(at, "value"), "expects a quaternion [x, y, z, w]", &v);
         const glm::quat q(v[3].get<float>(), v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
         if (!(glm::length(q) > 1e-6f)) Fail(At(at, "value"), "a rotation quaternion cannot be zero");
@@ -217,15 +218,20 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(const Json& json, assetjson::P
                 slot = read(keys, keysAt);
                 CheckKeyTimes(slot, keysAt);
             };
-            if (property == "localPosition") setOnce(bone->position, ReadVec3Keys);
-            else if (property == "localScale") setOnce(bone->scale, ReadVec3Keys);
+            if (property == "localPosition")
+                setOnce(bone->position, ReadVec3Keys);
+            else if (property == "localScale")
+                setOnce(bone->scale, ReadVec3Keys);
             else if (property == "localRotation" || property == "localEulerAngles") {
                 if (bone->HasRotation()) Fail(at, "\"" + path + "\" already has a rotation curve", &c);
-                if (property == "localRotation") setOnce(bone->rotation, ReadQuatKeys);
-                else setOnce(bone->eulerRotation, ReadVec3Keys);
+                if (property == "localRotation")
+                    setOnce(bone->rotation, ReadQuatKeys);
+                else
+                    setOnce(bone->eulerRotation, ReadVec3Keys);
             } else
-                Fail(At(at, "property"), "unknown property \"" + property +
-                                             "\" (one of: localPosition, localRotation, localEulerAngles, localScale)",
+                Fail(At(at, "property"),
+                     "unknown property \"" + property +
+                         "\" (one of: localPosition, localRotation, localEulerAngles, localScale)",
                      Find(c, "property"));
         }
 
@@ -239,7 +245,8 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(const Json& json, assetjson::P
             const std::string path = root->get<std::string>();
             for (size_t i = 0; i < clip->curves.size(); ++i)
                 if (clip->curves[i].path == path) clip->rootCurve = static_cast<int>(i);
-            if (clip->rootCurve < 0) Fail("rootMotion", "no curves for \"" + path + "\" to take root motion from", root);
+            if (clip->rootCurve < 0)
+                Fail("rootMotion", "no curves for \"" + path + "\" to take root motion from", root);
             const BoneCurves& r = clip->curves[static_cast<size_t>(clip->rootCurve)];
             if (!r.HasPosition() && !r.HasRotation())
                 Fail("rootMotion", "\"" + path + "\" has no position or rotation curve");

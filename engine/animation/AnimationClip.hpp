@@ -8,8 +8,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/animation/RootMotion.hpp"
 #include "engine/animation/AssetJson.hpp"
+#include "engine/animation/RootMotion.hpp"
 #include "engine/assets/Asset.hpp"
 #include "engine/reflect/Argument.hpp"
 #include "engine/reflect/Json.hpp"

@@ -16,10 +16,14 @@ namespace {
 
 const char* TypeWord(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float: return "a float";
-        case AnimatorParameterType::Int: return "an int";
-        case AnimatorParameterType::Bool: return "a bool";
-        case AnimatorParameterType::Trigger: return "a trigger";
+        case AnimatorParameterType::Float:
+            return "a float";
+        case AnimatorParameterType::Int:
+            return "an int";
+        case AnimatorParameterType::Bool:
+            return "a bool";
+        case AnimatorParameterType::Trigger:
+            return "a trigger";
     }
     return "?";
 }
@@ -104,8 +108,8 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, bool)
     }
     const AnimatorParameterType actual = params_.Describe(index).type;
     if (actual != type) {
-        Warn("parameter type " + std::string(name), "parameter \"" + std::string(name) + "\" is " + TypeWord(actual) +
-                                                        ", not " + TypeWord(type));
+        Warn("parameter type " + std::string(name),
+             "parameter \"" + std::string(name) + "\" is " + TypeWord(actual) + ", not " + TypeWord(type));
         return -1;
     }
     return index;
@@ -286,9 +290,15 @@ bool Animator::RunBehaviours(const std::shared_ptr<AnimatorController>& running)
             running->layers[static_cast<size_t>(call.layer)].states[static_cast<size_t>(call.state)];
         for (const std::shared_ptr<StateBehaviour>& b : state.behaviours) {
             switch (call.kind) {
-                case StateCallback::Enter: b->OnStateEnter(*this, call.info, call.layer); break;
-                case StateCallback::Update: b->OnStateUpdate(*this, call.info, call.layer); break;
-                case StateCallback::Exit: b->OnStateExit(*this, call.info, call.layer); break;
+                case StateCallback::Enter:
+                    b->OnStateEnter(*this, call.info, call.layer);
+                    break;
+                case StateCallback::Update:
+                    b->OnStateUpdate(*this, call.info, call.layer);
+                    break;
+                case StateCallback::Exit:
+                    b->OnStateExit(*this, call.info, call.layer);
+                    break;
             }
             // A behaviour that swaps the controller or switches the animator off ends the step.
             if (!self || !isActiveAndEnabled() || controller != running) return false;
@@ -340,7 +350,8 @@ void Animator::Evaluate(float deltaTime) {
 
     if (running) {
         calls_.clear();
-        for (size_t i = 0; i < layers_.size(); ++i) layers_[i].Step(*running, static_cast<int>(i), params_, step, calls_);
+        for (size_t i = 0; i < layers_.size(); ++i)
+            layers_[i].Step(*running, static_cast<int>(i), params_, step, calls_);
         if (!RunBehaviours(running)) return;
     }
 

@@ -75,10 +75,14 @@ using namespace assetjson;
 
 const char* TypeWord(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -124,13 +128,18 @@ private:
         if (const Json* d = Find(j, "default")) {
             const std::string dAt = At(at, "default");
             switch (p.type) {
-                case AnimatorParameterType::Float: p.defaultFloat = Float(j, "default", at, 0.0f); break;
+                case AnimatorParameterType::Float:
+                    p.defaultFloat = Float(j, "default", at, 0.0f);
+                    break;
                 case AnimatorParameterType::Int:
                     if (!d->is_number_integer()) Fail(dAt, "an int parameter needs a whole number");
                     p.defaultInt = static_cast<int>(d->get<long long>());
                     break;
-                case AnimatorParameterType::Bool: p.defaultBool = Bool(j, "default", at, false); break;
-                case AnimatorParameterType::Trigger: Fail(dAt, "a trigger starts unset and takes no default");
+                case AnimatorParameterType::Bool:
+                    p.defaultBool = Bool(j, "default", at, false);
+                    break;
+                case AnimatorParameterType::Trigger:
+                    Fail(dAt, "a trigger starts unset and takes no default");
             }
         }
         c_->parameters.push_back(std::move(p));
@@ -178,11 +187,13 @@ private:
         }
         const Json& any = ArrayOrEmpty(j, "anyStateTransitions", at);
         for (size_t t = 0; t < any.size(); ++t)
-            layer.anyStateTransitions.push_back(ReadTransition(any[t], layer, true, At(At(at, "anyStateTransitions"), t)));
+            layer.anyStateTransitions.push_back(
+                ReadTransition(any[t], layer, true, At(At(at, "anyStateTransitions"), t)));
         if (Find(j, "defaultState")) {
             const std::string name = RequireString(j, "defaultState", at);
             layer.defaultState = layer.FindState(name);
-            if (layer.defaultState < 0) Fail(At(at, "defaultState"), "no state \"" + name + "\" in this layer", Find(j, "defaultState"));
+            if (layer.defaultState < 0)
+                Fail(At(at, "defaultState"), "no state \"" + name + "\" in this layer", Find(j, "defaultState"));
         }
         c_->layers.push_back(std::move(layer));
     }
@@ -235,7 +246,8 @@ private:
     AnimatorTransition ReadTransition(const Json& j, const AnimatorLayer& layer, bool fromAny, const std::string& at) {
         ExpectObject(j, at);
         if (fromAny)
-            OnlyKeys(j, at, {"to", "conditions", "hasExitTime", "exitTime", "duration", "offset", "canTransitionToSelf"});
+            OnlyKeys(j, at,
+                     {"to", "conditions", "hasExitTime", "exitTime", "duration", "offset", "canTransitionToSelf"});
         else
             OnlyKeys(j, at, {"to", "conditions", "hasExitTime", "exitTime", "duration", "offset"});
         AnimatorTransition t;
@@ -250,7 +262,8 @@ private:
         t.offset = Float(j, "offset", at, 0.0f);
         t.canTransitionToSelf = Bool(j, "canTransitionToSelf", at, false);
         const Json& conditions = ArrayOrEmpty(j, "conditions", at);
-        for (size_t i = 0; i < conditions.size(); ++i) t.conditions.push_back(ReadCondition(conditions[i], At(At(at, "conditions"), i)));
+        for (size_t i = 0; i < conditions.size(); ++i)
+            t.conditions.push_back(ReadCondition(conditions[i], At(At(at, "conditions"), i)));
         if (t.conditions.empty() && !t.hasExitTime)
             Fail(at, "a transition without conditions needs an exit time, or it would fire at once every frame", &j);
         return t;
@@ -268,15 +281,23 @@ private:
         using T = AnimatorParameterType;
         bool fits = false;
         switch (p.type) {
-            case T::Float: fits = c.mode == M::Greater || c.mode == M::Less; break;
-            case T::Int: fits = c.mode != M::If && c.mode != M::IfNot; break;
-            case T::Bool: fits = c.mode == M::If || c.mode == M::IfNot; break;
-            case T::Trigger: fits = c.mode == M::If; break;
+            case T::Float:
+                fits = c.mode == M::Greater || c.mode == M::Less;
+                break;
+            case T::Int:
+                fits = c.mode != M::If && c.mode != M::IfNot;
+                break;
+            case T::Bool:
+                fits = c.mode == M::If || c.mode == M::IfNot;
+                break;
+            case T::Trigger:
+                fits = c.mode == M::If;
+                break;
         }
         if (!fits)
             Fail(At(at, "mode"),
-                 "\"" + RequireString(j, "mode", at) + "\" does not apply to the " + TypeWord(p.type) + " parameter \"" +
-                     p.name + "\"",
+                 "\"" + RequireString(j, "mode", at) + "\" does not apply to the " + TypeWord(p.type) +
+                     " parameter \"" + p.name + "\"",
                  Find(j, "mode"));
         return c;
     }
@@ -299,15 +320,16 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(const Json& json, co
 
 }  // namespace spn
 
-SPN_REGISTER_ASSET_LOADER(spn::AnimatorController, [](spn::AssetLoad& load) -> std::shared_ptr<spn::AnimatorController> {
-    const spn::Json* json = load.ReadJson();
-    if (!json) return nullptr;
-    spn::ControllerSources sources;
-    // A clip that fails has already failed this load with its own reason; that one is kept.
-    sources.loadClip = [&load](const std::string& path) { return load.Get<spn::AnimationClip>(path); };
-    sources.makeBehaviour = [&load](const spn::Json& j) { return spn::MakeStateBehaviour(j, load); };
-    spn::assetjson::ParseFailure failure;
-    auto controller = spn::ParseAnimatorController(*json, sources, failure);
-    if (!controller) load.Fail(failure.message, failure.at);
-    return controller;
-});
+SPN_REGISTER_ASSET_LOADER(
+    spn::AnimatorController, [](spn::AssetLoad& load) -> std::shared_ptr<spn::AnimatorController> {
+        const spn::Json* json = load.ReadJson();
+        if (!json) return nullptr;
+        spn::ControllerSources sources;
+        // A clip that fails has already failed this load with its own reason; that one is kept.
+        sources.loadClip = [&load](const std::string& path) { return load.Get<spn::AnimationClip>(path); };
+        sources.makeBehaviour = [&load](const spn::Json& j) { return spn::MakeStateBehaviour(j, load); };
+        spn::assetjson::ParseFailure failure;
+        auto controller = spn::ParseAnimatorController(*json, sources, failure);
+        if (!controller) load.Fail(failure.message, failure.at);
+        return controller;
+    });

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/animation/AnimationClip.hpp"
-#include "engine/animation/StateBehaviour.hpp"
 #include "engine/animation/AssetJson.hpp"
+#include "engine/animation/StateBehaviour.hpp"
 #include "engine/assets/Asset.hpp"
 #include "engine/reflect/EnumNames.hpp"
 #include "engine/reflect/Json.hpp"
@@ -18,7 +18,8 @@ namespace spn {
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 constexpr auto EnumNames(AnimatorParameterType) {
     using P = AnimatorParameterType;
-    return std::to_array<EnumName<P>>({{"Float", P::Float}, {"Int", P::Int}, {"Bool", P::Bool}, {"Trigger", P::Trigger}});
+    return std::to_array<EnumName<P>>(
+        {{"Float", P::Float}, {"Int", P::Int}, {"Bool", P::Bool}, {"Trigger", P::Trigger}});
 }
 
 struct AnimatorParameter {
@@ -34,8 +35,12 @@ struct AnimatorParameter {
 enum class ConditionMode { Greater, Less, Equals, NotEqual, If, IfNot };
 constexpr auto EnumNames(ConditionMode) {
     using C = ConditionMode;
-    return std::to_array<EnumName<C>>({{"Greater", C::Greater}, {"Less", C::Less}, {"Equals", C::Equals},
-                                       {"NotEqual", C::NotEqual}, {"If", C::If}, {"IfNot", C::IfNot}});
+    return std::to_array<EnumName<C>>({{"Greater", C::Greater},
+                                       {"Less", C::Less},
+                                       {"Equals", C::Equals},
+                                       {"NotEqual", C::NotEqual},
+                                       {"If", C::If},
+                                       {"IfNot", C::IfNot}});
 }
 
 struct AnimatorCondition {

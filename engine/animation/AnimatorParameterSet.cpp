@@ -30,11 +30,16 @@ bool AnimatorParameterSet::Holds(const AnimatorCondition& c) const {
     if (type == AnimatorParameterType::Int) {
         const int threshold = static_cast<int>(std::lround(c.threshold));
         switch (c.mode) {
-            case M::Greater: return static_cast<float>(v.i) > c.threshold;
-            case M::Less: return static_cast<float>(v.i) < c.threshold;
-            case M::Equals: return v.i == threshold;
-            case M::NotEqual: return v.i != threshold;
-            default: return false;
+            case M::Greater:
+                return static_cast<float>(v.i) > c.threshold;
+            case M::Less:
+                return static_cast<float>(v.i) < c.threshold;
+            case M::Equals:
+                return v.i == threshold;
+            case M::NotEqual:
+                return v.i != threshold;
+            default:
+                return false;
         }
     }
     return c.mode == M::If ? v.b : !v.b;

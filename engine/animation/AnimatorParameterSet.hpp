@@ -12,7 +12,7 @@ public:
     struct Value {
         float f = 0.0f;
         int i = 0;
-        bool b = false;           // bools and triggers
+        bool b = false;             // bools and triggers
         float dampVelocity = 0.0f;  // carried between damped float writes
     };
 

@@ -6,7 +6,7 @@ namespace spn {
 
 // What an animator layer is playing: the state, how far into it, and how fast.
 struct AnimatorStateInfo {
-    std::string name;       // empty when the layer plays nothing
+    std::string name;  // empty when the layer plays nothing
     std::string tag;
     std::string layerName;
     int layer = 0;

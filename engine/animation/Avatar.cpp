@@ -51,7 +51,8 @@ std::shared_ptr<Avatar> ParseAvatar(const Json& json, assetjson::ParseFailure& f
                 if (!role->is_string() || !HumanBoneNamed(role->get<std::string>()))
                     Fail(At(at, "role"), "expects a humanoid bone role such as \"LeftHand\" or \"Head\"");
                 bone.role = HumanBoneNamed(role->get<std::string>());
-                if (avatar->Find(*bone.role)) Fail(At(at, "role"), "role \"" + role->get<std::string>() + "\" is taken twice");
+                if (avatar->Find(*bone.role))
+                    Fail(At(at, "role"), "role \"" + role->get<std::string>() + "\" is taken twice");
             }
             avatar->bones.push_back(std::move(bone));
         }

@@ -25,7 +25,8 @@ float StateLength(const AnimatorState& state, const AnimatorParameterSet& params
     if (state.blendTree) {
         state.blendTree->Weights(params.Float(state.blendTree->parameter), scratch);
         float length = 0.0f;
-        for (size_t i = 0; i < scratch.size(); ++i) length += scratch[i] * CycleSeconds(state.blendTree->children[i].clip.get());
+        for (size_t i = 0; i < scratch.size(); ++i)
+            length += scratch[i] * CycleSeconds(state.blendTree->children[i].clip.get());
         return length > 0.0f ? length : 1.0f;
     }
     return CycleSeconds(state.clip.get());
@@ -49,7 +50,8 @@ LayerPlayback::Playing LayerPlayback::Enter(const AnimatorController& c, int lay
     p.state = state;
     p.time = p.previousTime = time;
     p.entered = true;
-    if (HasBehaviours(c, layer, state)) calls.push_back({StateCallback::Enter, layer, state, Info(c, layer, params, p)});
+    if (HasBehaviours(c, layer, state))
+        calls.push_back({StateCallback::Enter, layer, state, Info(c, layer, params, p)});
     return p;
 }
 

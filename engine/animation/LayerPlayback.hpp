@@ -46,8 +46,10 @@ public:
 
     bool inTransition() const { return transitioning_; }
     // The playing state (the default one before the first step); the next one while fading.
-    AnimatorStateInfo CurrentInfo(const AnimatorController& controller, int layer, const AnimatorParameterSet& params) const;
-    AnimatorStateInfo NextInfo(const AnimatorController& controller, int layer, const AnimatorParameterSet& params) const;
+    AnimatorStateInfo CurrentInfo(const AnimatorController& controller, int layer,
+                                  const AnimatorParameterSet& params) const;
+    AnimatorStateInfo NextInfo(const AnimatorController& controller, int layer,
+                               const AnimatorParameterSet& params) const;
 
     float weight = 1.0f;
 

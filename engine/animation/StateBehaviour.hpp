@@ -49,8 +49,9 @@ bool RegisterStateBehaviour(std::string_view qualifiedName, F&& describe) {
 
 // Registers a state behaviour under its exact class name, from its .cpp:
 //     SPN_REGISTER_STATE_BEHAVIOUR(SetFlag, [](spn::TypeBuilder<SetFlag>& t) { t.Field("flag", &SetFlag::flag); });
-#define SPN_REGISTER_STATE_BEHAVIOUR(Type, ...)                                                 \
-    namespace {                                                                                 \
-    [[maybe_unused]] const bool SPN_REFLECT_CONCAT(spnBehaviourRegistered_, __LINE__) =         \
-        ::spn::RegisterStateBehaviour<Type>(#Type, __VA_ARGS__);                                \
+#define SPN_REGISTER_STATE_BEHAVIOUR(Type, ...)                                                                  \
+    namespace {                                                                                                  \
+    [[maybe_unused]] const bool SPN_REFLECT_CONCAT(spnBehaviourRegistered_,                                      \
+                                                   __LINE__) = ::spn::RegisterStateBehaviour<Type>(#Type,        \
+                                                                                                   __VA_ARGS__); \
     }

@@ -65,8 +65,10 @@ void PlayableDirector::Play() {
     }
     if (state_ != PlayState::Stopped) Stop();  // the timeline was replaced: the old one ends
     BeginPlayback();
-    if (isActiveAndEnabled()) Apply(time_, time_, Span::Start);
-    else startPending_ = true;
+    if (isActiveAndEnabled())
+        Apply(time_, time_, Span::Start);
+    else
+        startPending_ = true;
 }
 
 void PlayableDirector::Play(std::shared_ptr<TimelineAsset> asset) {
@@ -106,12 +108,17 @@ void PlayableDirector::Stop() {
         GameObject* target = GetBinding(track.name);
         if (!target || target->destroyPending()) continue;
         switch (track.postPlayback) {
-            case PostPlayback::Inactive: target->SetActive(false); break;
-            case PostPlayback::Active: target->SetActive(true); break;
+            case PostPlayback::Inactive:
+                target->SetActive(false);
+                break;
+            case PostPlayback::Active:
+                target->SetActive(true);
+                break;
             case PostPlayback::Revert:
                 if (tracks[i].revertTarget == target) target->SetActive(tracks[i].revertActive);
                 break;
-            case PostPlayback::LeaveAsIs: break;
+            case PostPlayback::LeaveAsIs:
+                break;
         }
         if (!self) return;
     }
@@ -175,8 +182,11 @@ void PlayableDirector::Tick(float deltaTime) {
     time_ = end;
     if (!Apply(from, end, Span::Continuous)) return;
     switch (wrapMode) {
-        case DirectorWrapMode::Hold: break;
-        case DirectorWrapMode::None: Stop(); break;
+        case DirectorWrapMode::Hold:
+            break;
+        case DirectorWrapMode::None:
+            Stop();
+            break;
         case DirectorWrapMode::Loop:
             if (end > 0.0) {
                 time_ = std::fmod(next, end);
@@ -194,7 +204,9 @@ bool PlayableDirector::Apply(double from, double to, Span span) {
     const float t = static_cast<float>(to);
     const bool atEnd = to >= asset->duration;
     // At the very end the last moment holds, so spans reaching the end still count.
-    auto inside = [&](const TimelineSpan& s) { return s.Contains(t) || (atEnd && s.end >= asset->duration && s.start <= t); };
+    auto inside = [&](const TimelineSpan& s) {
+        return s.Contains(t) || (atEnd && s.end >= asset->duration && s.start <= t);
+    };
 
     for (size_t i = 0; i < asset->tracks.size(); ++i) {
         const TimelineTrack& track = asset->tracks[i];
@@ -213,9 +225,9 @@ bool PlayableDirector::Apply(double from, double to, Span span) {
             case TrackType::Animation: {
                 Animator* animator = target ? target->GetComponent<Animator>() : nullptr;
                 if (!animator)
-                    Warn("no animator " + track.name, "track \"" + track.name + "\" is bound to " +
-                                                          (target ? "\"" + target->name + "\", which has no animator"
-                                                                  : std::string("no object")));
+                    Warn("no animator " + track.name,
+                         "track \"" + track.name + "\" is bound to " +
+                             (target ? "\"" + target->name + "\", which has no animator" : std::string("no object")));
                 TrackState& state = tracks_[i];
                 if (state.animator.Get() != animator) {
                     if (Animator* old = state.animator.Get()) old->ClearTimelineClip();
@@ -254,9 +266,15 @@ bool PlayableDirector::FireSignals(const TimelineTrack& track, GameObject* recei
         const double at = s.time;
         bool due = false;
         switch (span) {
-            case Span::Start: due = at >= from && at <= to; break;
-            case Span::Continuous: due = at > from && at <= to; break;
-            case Span::Jump: due = s.retroactive && at > from && at <= to; break;
+            case Span::Start:
+                due = at >= from && at <= to;
+                break;
+            case Span::Continuous:
+                due = at > from && at <= to;
+                break;
+            case Span::Jump:
+                due = s.retroactive && at > from && at <= to;
+                break;
         }
         if (!due) continue;
         GameObject* live = target.Get();

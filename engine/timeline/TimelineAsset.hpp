@@ -80,7 +80,8 @@ public:
 //                 { "name": "Customer", "type": "Animation",
 //                   "clips": [ { "clip": "animations/walk_in.json", "start": 1, "end": 4, "clipIn": 0 } ] },
 //                 { "name": "Calls", "type": "Signal",
-//                   "signals": [ { "time": 2, "operation": "CharacterForTimeline", "argument": 1, "retroactive": true } ] } ] }
+//                   "signals": [ { "time": 2, "operation": "CharacterForTimeline", "argument": 1, "retroactive": true }
+//                   ] } ] }
 // "duration" defaults to the end of the last clip or signal.
 std::shared_ptr<TimelineAsset> ParseTimelineAsset(
     const Json& json, const std::function<std::shared_ptr<AnimationClip>(const std::string&)>& loadClip,

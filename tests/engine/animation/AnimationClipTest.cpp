@@ -79,18 +79,24 @@ TEST_F(AnimationClipTest, BrokenFilesSayWhereAndWhy) {
         const char* message;
     } cases[] = {
         {"animation/broken/keys_out_of_order.json", false, "curves[0].keys[1]: keys must be in time order"},
-        {"animation/broken/unknown_property.json", false, "unknown_property.json:3: curves[0].property: unknown property \"position\""},
-        {"animation/broken/unknown_state.controller.json", true, "unknown_state.controller.json:4: layers[0].states[0].transitions[0].to: no state \"Idel\""},
-        {"animation/broken/wrong_mode.controller.json", true, "\"Greater\" does not apply to the bool parameter \"Open\""},
-        {"animation/broken/unknown_behaviour.controller.json", true, "\"NoSuchBehaviour\" is not a registered state behaviour"},
+        {"animation/broken/unknown_property.json", false,
+         "unknown_property.json:3: curves[0].property: unknown property \"position\""},
+        {"animation/broken/unknown_state.controller.json", true,
+         "unknown_state.controller.json:4: layers[0].states[0].transitions[0].to: no state \"Idel\""},
+        {"animation/broken/wrong_mode.controller.json", true,
+         "\"Greater\" does not apply to the bool parameter \"Open\""},
+        {"animation/broken/unknown_behaviour.controller.json", true,
+         "\"NoSuchBehaviour\" is not a registered state behaviour"},
         {"animation/broken/missing_clip.controller.json", true, "animation/nowhere.json"},
         {"animation/broken/never_fires.controller.json", true, "a transition without conditions needs an exit time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         LogCapture log;
-        if (c.controller) EXPECT_EQ(assets.Load<AnimatorController>(c.file), nullptr);
-        else EXPECT_EQ(assets.Load<AnimationClip>(c.file), nullptr);
+        if (c.controller)
+            EXPECT_EQ(assets.Load<AnimatorController>(c.file), nullptr);
+        else
+            EXPECT_EQ(assets.Load<AnimationClip>(c.file), nullptr);
         EXPECT_TRUE(log.Contains(c.message)) << (log.Count() ? log.Lines().back() : "nothing logged");
     }
 }

@@ -19,4 +19,5 @@ SPN_REGISTER_COMPONENT(spn::animation_test::CallProbe, [](spn::TypeBuilder<spn::
     t.Operation("Footstep", &spn::animation_test::CallProbe::Footstep);
     t.Operation("Signal", &spn::animation_test::CallProbe::Signal);
 });
-SPN_REGISTER_COMPONENT(spn::animation_test::RootMotionTaker, [](spn::TypeBuilder<spn::animation_test::RootMotionTaker>&) {});
+SPN_REGISTER_COMPONENT(spn::animation_test::RootMotionTaker,
+                       [](spn::TypeBuilder<spn::animation_test::RootMotionTaker>&) {});

@@ -159,7 +159,7 @@ TEST_F(AnimatorTest, DampedFloatEasesTowardsItsTargetWithoutOvershoot) {
 
 TEST_F(AnimatorTest, RootMotionOfAWalkMovesTheCharacterAlongItsFacing) {
     Animator& a = Character();
-    a.SetFloat("Forward", 0.5f);  // walking: 1.5 m/s
+    a.SetFloat("Forward", 0.5f);               // walking: 1.5 m/s
     a.transform().SetEulerAngles({0, 90, 0});  // facing +X
     a.applyRootMotion = true;
     Run(1.0f);
@@ -264,7 +264,7 @@ TEST_F(AnimatorTest, ControllerCanBeSwappedAndClearedWhilePlaying) {
     EXPECT_TRUE(VecNear(body->LocalPosition(), {2, 0, 0}));
 
     a.controller = assets.Load<AnimatorController>("animation/simple.controller.json");
-    EXPECT_TRUE(In(a, "Idle"));  // the new one starts at its default state...
+    EXPECT_TRUE(In(a, "Idle"));                  // the new one starts at its default state...
     EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 2.0f);  // ...with its default values
     {
         LogCapture log;

@@ -186,8 +186,10 @@ TEST_F(PlayableDirectorTest, BrokenTimelinesSayWhereAndWhy) {
         const char* file;
         const char* message;
     } cases[] = {
-        {"animation/broken/duplicate_track.timeline.json", "duplicate_track.timeline.json:4: tracks[1].name: two tracks are called \"Door\""},
-        {"animation/broken/backwards_clip.timeline.json", "backwards_clip.timeline.json:4: tracks[0].clips[0]: ends before it starts"},
+        {"animation/broken/duplicate_track.timeline.json",
+         "duplicate_track.timeline.json:4: tracks[1].name: two tracks are called \"Door\""},
+        {"animation/broken/backwards_clip.timeline.json",
+         "backwards_clip.timeline.json:4: tracks[0].clips[0]: ends before it starts"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
