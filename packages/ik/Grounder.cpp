@@ -80,7 +80,8 @@ void Grounder::Solve(IKSystem& system) {
 
     Probe(left_, *leftFoot, root, step);
     Probe(right_, *rightFoot, root, step);
-    pelvisOffset_ = math::Lerp(pelvisOffset_, std::min(left_.offset, right_.offset), step * std::max(0.0f, pelvisSpeed));
+    pelvisOffset_ =
+        math::Lerp(pelvisOffset_, std::min(left_.offset, right_.offset), step * std::max(0.0f, pelvisSpeed));
 
     const float w = math::Clamp01(weight);
     if (w <= 0.0f) return;

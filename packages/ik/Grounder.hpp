@@ -19,9 +19,9 @@ namespace spn {
 class Grounder final : public IKSolverComponent {
 public:
     float weight = 1.0f;
-    LayerMask layers;              // what counts as ground
-    float maxStep = 0.5f;          // metres up or down that a foot reaches for
-    float footSpeed = 10.0f;       // how fast feet follow the ground (fraction of the gap per second)
+    LayerMask layers;         // what counts as ground
+    float maxStep = 0.5f;     // metres up or down that a foot reaches for
+    float footSpeed = 10.0f;  // how fast feet follow the ground (fraction of the gap per second)
     float pelvisSpeed = 5.0f;
     float footRotationWeight = 1.0f;
     float maxFootRotation = 45.0f;  // degrees

@@ -10,8 +10,9 @@ namespace spn {
 
 class IKSystem;
 
-// When in the IK pass a solver runs: the pelvis moves before anything reaches from it.
-enum class IKStage { Grounder = 0, Limbs = 1, LookAt = 2, Fingers = 3 };
+// When in the IK pass a solver runs: the pelvis and then the spine move before the hands
+// reach from them, so a hand lies on its target whatever the body did.
+enum class IKStage { Grounder = 0, LookAt = 1, Limbs = 2, Fingers = 3 };
 
 // The common part of the IK components: they run in the IK pass (IKSystem) while on, and find
 // the bones they move through the skeleton description of the character's animator, which

@@ -49,11 +49,12 @@ void IKSystem::Run(World&) {
     // the animated pose all the same.
     RestorePoses();
     running_.assign(solvers_.begin(), solvers_.end());
-    std::stable_sort(running_.begin(), running_.end(), [](const Ref<IKSolverComponent>& a, const Ref<IKSolverComponent>& b) {
-        const int sa = a ? static_cast<int>(a->Stage()) : 0;
-        const int sb = b ? static_cast<int>(b->Stage()) : 0;
-        return sa < sb;
-    });
+    std::stable_sort(running_.begin(), running_.end(),
+                     [](const Ref<IKSolverComponent>& a, const Ref<IKSolverComponent>& b) {
+                         const int sa = a ? static_cast<int>(a->Stage()) : 0;
+                         const int sb = b ? static_cast<int>(b->Stage()) : 0;
+                         return sa < sb;
+                     });
     inPass_ = true;
     for (const Ref<IKSolverComponent>& ref : running_) {
         IKSolverComponent* solver = ref.Get();

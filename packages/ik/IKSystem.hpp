@@ -14,7 +14,7 @@ class IKSolverComponent;
 class World;
 
 // Runs the IK components after the frame's animation and LateUpdate, before the camera rigs:
-// grounders first (they move the pelvis), then the hands, the look-at, the finger poses.
+// grounders first (they move the pelvis), then the look-at (the spine), the hands, the fingers.
 //
 // IK bends bones the animation may not pose every frame. So that it never builds on its own
 // result, the bones it wrote are put back, before the animators run, to the pose they had

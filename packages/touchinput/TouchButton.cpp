@@ -31,8 +31,10 @@ void TouchButton::OnDisable() {
 
 void TouchButton::Feed(bool down) {
     if (!buttonName.empty()) {
-        if (down) TouchInput::SetButtonDown(world(), buttonName);
-        else TouchInput::SetButtonUp(world(), buttonName);
+        if (down)
+            TouchInput::SetButtonDown(world(), buttonName);
+        else
+            TouchInput::SetButtonUp(world(), buttonName);
     }
     if (key.empty()) return;
     if (auto code = KeyCodeFromName(key)) {
