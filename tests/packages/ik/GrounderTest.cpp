@@ -1,8 +1,12 @@
 #include "packages/ik/Grounder.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "IKRig.hpp"
+#include "engine/math/Rotations.hpp"
+#include "engine/math/Vectors.hpp"
 #include "engine/physics/BoxCollider.hpp"
 #include "tests/engine/math/MathExpect.hpp"
 
@@ -51,6 +55,24 @@ TEST(GrounderTest, FeetFollowTheGroundUnderThemAndThePelvisTheLowerFoot) {
         if (c.leftFootY > 0.1f + 1e-3f) {
             EXPECT_GT(rig.leftFoot->parent()->Position().z, 0.05f);
         }
+    }
+}
+
+TEST(GrounderTest, FeetTiltWithSlopingGroundUpToTheirLimit) {
+    for (float limit : {45.0f, 10.0f}) {
+        SCOPED_TRACE(limit);
+        World world;
+        Rig rig = BuildRig(world);
+        GameObject& ramp = world.CreateObject("Ramp");
+        ramp.transform().SetPositionAndRotation({-0.1f, -0.25f, 0.0f}, math::Euler({0, 0, 20}));
+        ramp.AddComponent<BoxCollider>().size = {1.0f, 0.5f, 2.0f};
+        auto& grounder = rig.root->AddComponent<Grounder>();
+        grounder.maxFootRotation = limit;
+        Frames(world, 60);
+        const glm::vec3 footUp = math::Up(rig.leftFoot->Rotation());
+        EXPECT_NEAR(math::Angle(footUp, glm::vec3(0, 1, 0)), std::min(20.0f, limit), 0.05f);
+        // Tilted the way the ground slopes.
+        EXPECT_GT(glm::dot(footUp, ramp.transform().Up() - glm::vec3(0, 1, 0)), 0.0f);
     }
 }
 
