@@ -62,12 +62,18 @@ void PaintCanvas::End(int64_t changed) {
 int64_t PaintCanvas::PaintRow(int y, int x0, int x1, const Brush& brush) {
     uint8_t* texel = texture_->pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(texture_->width) +
                                                 static_cast<size_t>(x0)) * 4;
+    const bool opaque = brush.opacity >= 1.0f;
     int64_t changed = 0;
     for (int x = x0; x < x1; ++x, texel += 4) {
         uint8_t before[4];
         std::memcpy(before, texel, 4);
-        for (int c = 0; c < 4; ++c) texel[c] = Toward(before[c], brush.target[c], brush.opacity);
-        if (std::memcmp(before, texel, 4) == 0) continue;
+        if (opaque) {
+            if (std::memcmp(before, brush.target, 4) == 0) continue;
+            std::memcpy(texel, brush.target, 4);
+        } else {
+            for (int c = 0; c < 4; ++c) texel[c] = Toward(before[c], brush.target[c], brush.opacity);
+            if (std::memcmp(before, texel, 4) == 0) continue;
+        }
         ++changed;
         for (Tally& tally : tallies_)
             tally.count += static_cast<int>(texel[tally.channel] > tally.limit) -
