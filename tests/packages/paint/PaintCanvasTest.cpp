@@ -31,8 +31,9 @@ TEST(PaintCanvas, KeptCountsEqualAFullRecountAfterRandomStrokes) {
         const glm::vec4 colour(unit(rng), unit(rng), unit(rng), unit(rng));
         const float opacity = stroke % 3 == 0 ? 1.0f : unit(rng);
         if (stroke % 4 == 0) {
-            canvas.PaintRect(static_cast<int>(place(rng)), static_cast<int>(place(rng)), static_cast<int>(unit(rng) * 30),
-                             static_cast<int>(unit(rng) * 30), colour, opacity);
+            const int x = static_cast<int>(place(rng));
+            const int y = static_cast<int>(place(rng));
+            canvas.PaintRect(x, y, static_cast<int>(unit(rng) * 30), static_cast<int>(unit(rng) * 30), colour, opacity);
         } else {
             canvas.PaintDisc({place(rng), place(rng)}, unit(rng) * 12.0f, colour, opacity);
         }
