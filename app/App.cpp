@@ -34,7 +34,7 @@ DataFolderSetup SetUpDataFolder(const AppOptions& options) {
     try {
         const std::filesystem::path folder = ResolveDataFolder(options.dataDir);
         EnsureDataFolder(folder);
-        ConfigureLog(folder / kLogFileName);
+        ConfigureLog(options.logFile ? *options.logFile : folder / kLogFileName);
         out.settings = SettingsStore::Open(folder / kSettingsFileName);
     } catch (const std::exception& e) {
         out.error = e.what();
@@ -70,6 +70,7 @@ int RunFrames(const AppOptions& options, World& world, FrameHost& host, ScriptRu
             }
         }
         if (options.frames && frame >= *options.frames) break;
+        if (options.seconds && world.time.unscaledTime >= *options.seconds - 1e-6) break;
         if (!host.BeginFrame(world)) break;
         world.Step(host.FrameSeconds());
         host.EndFrame(world);

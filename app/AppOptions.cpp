@@ -37,8 +37,8 @@ std::string Expected(std::string_view flag, std::string_view what, std::string_v
     return fmt::format("{} expects {}, got \"{}\"", flag, what, got);
 }
 
-const std::array<Flag, 13>& Flags() {
-    static const std::array<Flag, 13> flags{{
+const std::array<Flag, 15>& Flags() {
+    static const std::array<Flag, 15> flags{{
         {"--headless", "", "run without a window, at a fixed frame time, so runs repeat",
          [](AppOptions& o, std::string_view) {
              o.headless = true;
@@ -64,6 +64,18 @@ const std::array<Flag, 13>& Flags() {
              auto n = ReadNumber<int64_t>(v);
              if (!n || *n < 0) return Expected("--frames", "a whole number of frames (0 or more)", v);
              o.frames = *n;
+             return std::string();
+         }},
+        {"--seconds", "S", "stop after S seconds of running time",
+         [](AppOptions& o, std::string_view v) {
+             auto s = ReadNumber<float>(v);
+             if (!s || !std::isfinite(*s) || *s < 0.0f) return Expected("--seconds", "seconds (0 or more)", v);
+             o.seconds = *s;
+             return std::string();
+         }},
+        {"--log", "FILE", "write the log to FILE instead of the data folder's spannerfield.log",
+         [](AppOptions& o, std::string_view v) {
+             o.logFile = std::filesystem::path(v);
              return std::string();
          }},
         {"--screenshot", "FILE", "write a PNG of the window when the run ends",

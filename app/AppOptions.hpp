@@ -17,6 +17,8 @@ struct AppOptions {
     std::optional<std::string> scene;                 // a name of the build list
     std::optional<std::filesystem::path> sceneFile;   // a scene file outside the build list
     std::optional<int64_t> frames;                    // stop after this many frames
+    std::optional<float> seconds;                     // stop after this much time has run
+    std::optional<std::filesystem::path> logFile;     // the log file, instead of the data folder's
     std::optional<std::filesystem::path> screenshot;  // a PNG of the last frame, when the run ends
     std::optional<std::string> dataDir;
     glm::ivec2 window{1280, 720};

@@ -54,6 +54,11 @@ struct Hold {
     Target target;
     float seconds = 0.0f;
 };
+// The pointer goes down at the target and stays down until a Release.
+struct Press {
+    Target target;
+};
+struct Release {};
 
 enum class KeyAction { Down, Up, Press };
 struct Key {
@@ -100,7 +105,7 @@ struct LoadScene {
 struct Quit {};
 
 using Action =
-    std::variant<WaitScene, WaitObject, WaitLog, Wait, Frames, Tap, Drag, Hold, Key, Axis, Button, Type, ExpectSetting,
+    std::variant<WaitScene, WaitObject, WaitLog, Wait, Frames, Tap, Drag, Hold, Press, Release, Key, Axis, Button, Type, ExpectSetting,
                  SetSetting, ExpectActive, ExpectText, ExpectLog, Screenshot, LoadScene, Quit>;
 
 }  // namespace script

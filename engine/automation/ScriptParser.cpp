@@ -98,13 +98,22 @@ struct CommandSpec {
 Action ParseDrag(Args args) {
     script::Drag drag;
     size_t i = ReadTarget(args, drag.from);
-    if (i >= args.size() || !IsWord(args[i], "to")) throw LineError{"expected \"to\" after the start of the drag"};
-    ++i;
+    if (i >= args.size()) throw LineError{"expected where the drag ends"};
+    if (IsWord(args[i], "to")) ++i;  // "drag A to B" and "drag A B" both read
     i += ReadTarget(args.subspan(i), drag.to);
     if (i < args.size()) drag.seconds = Seconds(args[i++], "the drag's seconds");
     if (i < args.size()) throw LineError{fmt::format("unexpected \"{}\" after the drag", args[i].text)};
     return drag;
 }
+
+script::Target OneTarget(Args args) {
+    script::Target target;
+    if (ReadTarget(args, target) != args.size()) throw LineError{"expected one target: an object path or X Y"};
+    return target;
+}
+
+Action ParseTap(Args args) { return script::Tap{OneTarget(args)}; }
+Action ParsePress(Args args) { return script::Press{OneTarget(args)}; }
 
 Action ParseHold(Args args) {
     script::Hold hold;
@@ -117,11 +126,14 @@ Action ParseHold(Args args) {
 
 Action ParseKey(Args args) {
     script::Key key;
-    auto code = KeyCodeFromName(args[0].text);
+    // "key NAME down" and "key down NAME" both read.
+    const bool actionFirst = args[0].text == "down" || args[0].text == "up" || args[0].text == "press";
+    const ScriptToken& name = actionFirst ? args[1] : args[0];
+    auto code = KeyCodeFromName(name.text);
     if (!code)
-        throw LineError{fmt::format("no key named \"{}\" (try a, 5, space, escape, left shift, f1...)", args[0].text)};
+        throw LineError{fmt::format("no key named \"{}\" (try a, 5, space, escape, left shift, f1...)", name.text)};
     key.key = *code;
-    const std::string& action = args[1].text;
+    const std::string& action = actionFirst ? args[0].text : args[1].text;
     if (action == "down")
         key.action = script::KeyAction::Down;
     else if (action == "up")
@@ -157,8 +169,8 @@ Action ParseFrames(Args args) {
 
 float OptionalTimeout(Args args) { return args.size() > 1 ? Timeout(args[1]) : script::kDefaultTimeout; }
 
-const std::array<CommandSpec, 21>& Commands() {
-    static const std::array<CommandSpec, 21> commands{{
+const std::array<CommandSpec, 27>& Commands() {
+    static const std::array<CommandSpec, 27> commands{{
         {"wait-scene", "NAME [timeout]", 1, 2,
          [](Args a) -> Action {
              return script::WaitScene{Text(a[0], "the scene name"), OptionalTimeout(a)};
@@ -171,19 +183,22 @@ const std::array<CommandSpec, 21>& Commands() {
          [](Args a) -> Action {
              return script::WaitLog{Text(a[0], "the text"), OptionalTimeout(a)};
          }},
+        {"wait-active", "PATH [timeout]", 1, 2,
+         [](Args a) -> Action {
+             return script::WaitObject{Text(a[0], "the object path"), OptionalTimeout(a)};
+         }},
         {"wait", "SECONDS", 1, 1, [](Args a) -> Action { return script::Wait{Seconds(a[0], "the seconds")}; }},
         {"frames", "N", 1, 1, ParseFrames},
-        {"tap", "PATH", 1, 1,
-         [](Args a) -> Action {
-             return script::Tap{{Text(a[0], "the object path"), {}}};
-         }},
+        {"tap", "PATH|X Y", 1, 2, ParseTap},
+        {"press", "PATH|X Y", 1, 2, ParsePress},
+        {"release", "", 0, 0, [](Args) -> Action { return script::Release{}; }},
         {"tap-at", "X Y", 2, 2,
          [](Args a) -> Action {
              return script::Tap{{std::nullopt, {Number(a[0], "X"), Number(a[1], "Y")}}};
          }},
-        {"drag", "PATH|X Y to PATH|X Y [seconds]", 3, 6, ParseDrag},
+        {"drag", "PATH|X Y [to] PATH|X Y [seconds]", 2, 6, ParseDrag},
         {"hold", "PATH|X Y SECONDS", 2, 3, ParseHold},
-        {"key", "NAME down|up|press", 2, 2, ParseKey},
+        {"key", "NAME down|up|press (or down|up|press NAME)", 2, 2, ParseKey},
         {"axis", "NAME VALUE", 2, 2,
          [](Args a) -> Action {
              return script::Axis{Text(a[0], "the axis name"), Number(a[1], "the value")};
@@ -198,9 +213,21 @@ const std::array<CommandSpec, 21>& Commands() {
          [](Args a) -> Action {
              return script::SetSetting{Text(a[0], "the key"), Integer(a[1], "the value")};
          }},
-        {"expect-active", "PATH true|false", 2, 2,
+        {"expect-pref", "KEY VALUE", 2, 2,
          [](Args a) -> Action {
-             return script::ExpectActive{Text(a[0], "the object path"), Bool(a[1])};
+             return script::ExpectSetting{Text(a[0], "the key"), Integer(a[1], "the value")};
+         }},
+        {"set-pref", "KEY VALUE", 2, 2,
+         [](Args a) -> Action {
+             return script::SetSetting{Text(a[0], "the key"), Integer(a[1], "the value")};
+         }},
+        {"expect-active", "PATH [true|false]", 1, 2,
+         [](Args a) -> Action {
+             return script::ExpectActive{Text(a[0], "the object path"), a.size() < 2 || Bool(a[1])};
+         }},
+        {"expect-inactive", "PATH", 1, 1,
+         [](Args a) -> Action {
+             return script::ExpectActive{Text(a[0], "the object path"), false};
          }},
         {"expect-text", "PATH TEXT", 2, 2,
          [](Args a) -> Action {

@@ -215,6 +215,28 @@ ScriptRunner::Step ScriptRunner::Run(const script::Hold& c, CommandState& s) {
     }
 }
 
+ScriptRunner::Step ScriptRunner::Run(const script::Press& c, CommandState& s) {
+    if (s.phase++ > 0) return Step::Done;
+    glm::vec2 at;
+    if (!Locate(c.target, at, s)) return Step::Fail;
+    ScriptPointer pointer(world_.input(), Touch());
+    if (pressedAt_) pointer.Release(*pressedAt_);
+    pointer.Press(at);
+    pressedAt_ = at;
+    return Step::NextFrame;
+}
+
+ScriptRunner::Step ScriptRunner::Run(const script::Release&, CommandState& s) {
+    if (s.phase++ > 0) return Step::Done;
+    if (!pressedAt_) {
+        s.reason = "nothing is pressed";
+        return Step::Fail;
+    }
+    ScriptPointer(world_.input(), Touch()).Release(*pressedAt_);
+    pressedAt_.reset();
+    return Step::NextFrame;
+}
+
 // --- keys, axes, buttons ---
 
 ScriptRunner::Step ScriptRunner::Run(const script::Key& c, CommandState& s) {

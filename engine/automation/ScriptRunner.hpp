@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,6 +56,8 @@ private:
     Step Run(const script::Tap& c, CommandState& s);
     Step Run(const script::Drag& c, CommandState& s);
     Step Run(const script::Hold& c, CommandState& s);
+    Step Run(const script::Press& c, CommandState& s);
+    Step Run(const script::Release& c, CommandState& s);
     Step Run(const script::Key& c, CommandState& s);
     Step Run(const script::Axis& c, CommandState& s);
     Step Run(const script::Button& c, CommandState& s);
@@ -81,6 +84,7 @@ private:
     Script script_;
     std::unique_ptr<LogCapture> log_;
     size_t logCursor_ = 0;
+    std::optional<glm::vec2> pressedAt_;  // where a press command holds the pointer down
     size_t index_ = 0;
     std::unique_ptr<CommandState> state_;
     ScriptStatus status_ = ScriptStatus::Running;

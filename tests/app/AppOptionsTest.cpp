@@ -32,6 +32,11 @@ TEST(AppOptionsTest, GoodCommandLines) {
              EXPECT_EQ(o.script, std::filesystem::path("tests/scripts/menu.script"));
              EXPECT_EQ(o.frames, 600);
          }},
+        {{"--headless", "--seconds", "2.5", "--log", "/tmp/run.log"},
+         [](const AppOptions& o) {
+             EXPECT_EQ(o.seconds, 2.5f);
+             EXPECT_EQ(o.logFile, std::filesystem::path("/tmp/run.log"));
+         }},
         {{"--scene=Character Selection", "--frames=0", "--seed", "4294967295"},
          [](const AppOptions& o) {
              EXPECT_EQ(o.scene, "Character Selection");
@@ -78,6 +83,7 @@ TEST(AppOptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--frames", "ten"}, "--frames expects a whole number of frames (0 or more), got \"ten\""},
         {{"--frames", "-5"}, "--frames expects a whole number of frames (0 or more), got \"-5\""},
         {{"--frames", "1", "--frames", "2"}, "--frames is given twice"},
+        {{"--seconds", "-1"}, "--seconds expects seconds (0 or more), got \"-1\""},
         {{"--window", "800"}, "--window expects a size WxH such as 1280x720 (1 to 16384), got \"800\""},
         {{"--window", "0x600"}, "--window expects a size WxH such as 1280x720 (1 to 16384), got \"0x600\""},
         {{"--window", "800x600x2"}, "--window expects a size WxH such as 1280x720 (1 to 16384), got \"800x600x2\""},

@@ -30,15 +30,16 @@ const BadLine kBadLines[] = {
     {"wait nan", "wait: the seconds must be a number, got \"nan\""},
     {"frames 0", "frames: the frame count must be at least 1, got 0"},
     {"frames 2.5", "frames: the frame count must be a whole number, got \"2.5\""},
-    {"tap", "tap takes PATH"},
+    {"tap", "tap takes PATH|X Y"},
     {"tap \"\"", "tap: the object path is empty"},
     {"tap-at 10", "tap-at takes X Y"},
     {"tap-at ten 10", "tap-at: X must be a number, got \"ten\""},
-    {"drag Tool Slot", "drag takes PATH|X Y to PATH|X Y [seconds]"},
-    {"drag Tool onto Slot", "drag: expected \"to\" after the start of the drag"},
+    {"drag Tool", "drag takes PATH|X Y [to] PATH|X Y [seconds]"},
+    {"drag Tool onto Slot", "drag: the drag's seconds must be a number, got \"Slot\""},
+    {"release now", "release takes no arguments"},
+    {"expect-inactive", "expect-inactive takes PATH"},
     {"drag 1 2 to Slot 0.5 9", "drag: unexpected \"9\" after the drag"},
-    {"drag 1 2 to 3 4 0.5 9", "drag takes PATH|X Y to PATH|X Y [seconds]; put words with spaces in double quotes"},
-    {"drag Tool \"to\" Slot", "drag: expected \"to\" after the start of the drag"},
+    {"drag 1 2 to 3 4 0.5 9", "drag takes PATH|X Y [to] PATH|X Y [seconds]; put words with spaces in double quotes"},
     {"hold Lever", "hold takes PATH|X Y SECONDS"},
     {"hold Lever Handle 2", "hold: expected one target (a path or X Y) before SECONDS"},
     {"key hyper press", "key: no key named \"hyper\" (try a, 5, space, escape, left shift, f1...)"},
@@ -125,6 +126,38 @@ TEST(ScriptParserTest, ReadsArgumentsDefaultsAndQuotedWords) {
     EXPECT_EQ(std::get<script::ExpectLog>(c[10].action).text, "say \"hi\" #1");
     EXPECT_EQ(c[10].line, 11);
     EXPECT_EQ(c[10].name, "expect-log");
+}
+
+TEST(ScriptParserTest, ShortFormsReadAsTheirLongOnes) {
+    const ParsedScript parsed = ParseScript(
+        "drag Tool Slot 2\n"
+        "key down space\n"
+        "press 10 20\n"
+        "release\n"
+        "tap 5 6\n"
+        "set-pref Activity 3\n"
+        "expect-pref Activity 3\n"
+        "expect-active HUD/Panel\n"
+        "expect-inactive HUD/Panel\n"
+        "wait-active HUD/Panel 4\n",
+        "short.script");
+    ASSERT_TRUE(parsed.ok()) << parsed.errors.front().message;
+    const auto& c = parsed.script.commands;
+    ASSERT_EQ(c.size(), 10u);
+    const auto& drag = std::get<script::Drag>(c[0].action);
+    EXPECT_EQ(drag.to.path, "Slot");
+    EXPECT_EQ(drag.seconds, 2.0f);
+    const auto& key = std::get<script::Key>(c[1].action);
+    EXPECT_EQ(key.key, KeyCode::Space);
+    EXPECT_EQ(key.action, script::KeyAction::Down);
+    EXPECT_EQ(std::get<script::Press>(c[2].action).target.point, glm::vec2(10, 20));
+    EXPECT_TRUE(std::holds_alternative<script::Release>(c[3].action));
+    EXPECT_EQ(std::get<script::Tap>(c[4].action).target.point, glm::vec2(5, 6));
+    EXPECT_EQ(std::get<script::SetSetting>(c[5].action).value, 3);
+    EXPECT_EQ(std::get<script::ExpectSetting>(c[6].action).key, "Activity");
+    EXPECT_TRUE(std::get<script::ExpectActive>(c[7].action).active);
+    EXPECT_FALSE(std::get<script::ExpectActive>(c[8].action).active);
+    EXPECT_EQ(std::get<script::WaitObject>(c[9].action).timeout, 4.0f);
 }
 
 TEST(ScriptParserTest, AMissingFileIsOneError) {
