@@ -22,17 +22,21 @@ AdEvent AdNetwork::MakeEvent(AdEventType type, AdKind kind) const {
     return event;
 }
 
-void AdNetwork::Post(AdEvent event, double delaySeconds) {
-    owner_.Post(delaySeconds, [this, event = std::move(event)] { Notify(event); });
+void AdNetwork::Post(AdEvent event) {
+    owner_.Post(0.0, [this, event = std::move(event)] { Notify(event); });
 }
 
 void AdNetwork::Notify(const AdEvent& event) {
     Log(DescribeEvent(event));
+    std::erase_if(listeners_, [](const Listener& l) { return l.owner && l.owner->expired(); });
     // A listener may add or remove listeners: call the ones there were when the event came.
     const std::vector<Listener> snapshot = listeners_;
-    for (const Listener& listener : snapshot)
-        if (!listener.filter || (listener.filter->first == event.type && listener.filter->second == event.kind))
-            listener.call(event);
+    for (const Listener& listener : snapshot) {
+        if (listener.filter && (listener.filter->first != event.type || listener.filter->second != event.kind))
+            continue;
+        if (listener.owner && listener.owner->expired()) continue;  // gone during this event
+        listener.call(event);
+    }
 }
 
 bool AdNetwork::Refuses(AdKind kind, bool banner, std::string_view what) {
@@ -53,7 +57,7 @@ bool AdNetwork::Refuses(AdKind kind, bool banner, std::string_view what) {
 
 // --- start ---
 
-void AdNetwork::Initialize(std::string key) {
+void AdNetwork::Initialize(std::string_view key) {
     if (initialized_) return;
     if (profile_.needsKey && key.empty()) {
         LogError(fmt::format("ads: the {} cannot start without its key; it will serve nothing", name()));
@@ -73,20 +77,17 @@ void AdNetwork::Load(AdKind kind, std::string unitId) {
     if (slot.loaded || slot.loading) return;
     slot.loading = true;
     slot.unitId = std::move(unitId);
-    const uint64_t token = ++slot.loadToken;
     // Whether it fills is settled by the settings as they are when the load is asked for.
     const bool fills = owner_.settings().Fills(kind_, kind);
-    owner_.Post(owner_.settings().Of(kind_).loadSeconds,
-                [this, kind, token, fills] { FinishLoad(kind, token, fills); });
+    owner_.Post(owner_.settings().Of(kind_).loadSeconds, [this, kind, fills] { FinishLoad(kind, fills); });
 }
 
 void AdNetwork::LoadAfter(float seconds, AdKind kind, std::string unitId) {
     owner_.Post(std::max(0.0f, seconds), [this, kind, unitId = std::move(unitId)] { Load(kind, unitId); });
 }
 
-void AdNetwork::FinishLoad(AdKind kind, uint64_t token, bool fills) {
+void AdNetwork::FinishLoad(AdKind kind, bool fills) {
     Slot& slot = slots_[Index(kind)];
-    if (!slot.loading || slot.loadToken != token) return;
     slot.loading = false;
     slot.loaded = fills;
     AdEvent event = MakeEvent(fills ? AdEventType::Loaded : AdEventType::FailedToLoad, kind);
@@ -207,14 +208,20 @@ GameObject* AdNetwork::BannerObject(std::string_view bannerName) const {
 
 // --- listeners ---
 
-int AdNetwork::AddListener(AdListener listener) {
-    listeners_.push_back({nextListenerId_, std::nullopt, std::move(listener)});
-    return nextListenerId_++;
+int AdNetwork::Add(Listener listener) {
+    listener.id = nextListenerId_++;
+    listeners_.push_back(std::move(listener));
+    return listeners_.back().id;
 }
 
+int AdNetwork::AddListener(AdListener listener) { return Add({0, std::nullopt, std::nullopt, std::move(listener)}); }
+
 int AdNetwork::AddListener(AdEventType type, AdKind kind, AdListener listener) {
-    listeners_.push_back({nextListenerId_, std::make_pair(type, kind), std::move(listener)});
-    return nextListenerId_++;
+    return Add({0, std::make_pair(type, kind), std::nullopt, std::move(listener)});
+}
+
+int AdNetwork::AddListener(const Object& owner, AdEventType type, AdKind kind, AdListener listener) {
+    return Add({0, std::make_pair(type, kind), owner.LifeToken(), std::move(listener)});
 }
 
 void AdNetwork::RemoveListener(int id) {

@@ -2,11 +2,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.hpp"
 #include "engine/core/Ref.hpp"
 #include "packages/adnetworks/AdEvent.hpp"
 #include "packages/adnetworks/AdKind.hpp"
@@ -41,7 +43,7 @@ public:
     // Starts the network with its key (app key, SDK key or game id). A network that needs a key
     // loads nothing before this, and one that loads by itself starts loading here. An empty key
     // is refused with an error. Listeners hear Initialized.
-    void Initialize(std::string key);
+    void Initialize(std::string_view key);
     bool IsInitialized() const { return initialized_; }
 
     // Starts loading an ad of a full-screen kind; nothing when one is loaded or loading already.
@@ -71,9 +73,11 @@ public:
     // The test banner's root object, when that banner is on screen.
     GameObject* BannerObject(std::string_view name = {}) const;
 
-    // Every event, or only those of one type and kind. Returns an id for RemoveListener.
+    // Every event, or only those of one type and kind. Returns an id for RemoveListener. A
+    // listener with an owner (the component it calls into) is dropped once the owner is gone.
     int AddListener(AdListener listener);
     int AddListener(AdEventType type, AdKind kind, AdListener listener);
+    int AddListener(const Object& owner, AdEventType type, AdKind kind, AdListener listener);
     void RemoveListener(int id);
     void RemoveAllListeners() { listeners_.clear(); }
 
@@ -81,7 +85,6 @@ private:
     struct Slot {
         bool loaded = false;
         bool loading = false;
-        uint64_t loadToken = 0;  // a load that finishes for an older token was cancelled
         std::string unitId;
     };
     struct ShownAd {
@@ -98,6 +101,7 @@ private:
     struct Listener {
         int id;
         std::optional<std::pair<AdEventType, AdKind>> filter;
+        std::optional<std::weak_ptr<Object*>> owner;
         AdListener call;
     };
 
@@ -105,11 +109,12 @@ private:
     // Refuses a request of a kind this network cannot serve, with a warning; true when refused.
     bool Refuses(AdKind kind, bool banner, std::string_view what);
     // Posts an event for the next frame.
-    void Post(AdEvent event, double delaySeconds = 0.0);
+    void Post(AdEvent event);
     void Notify(const AdEvent& event);
-    void FinishLoad(AdKind kind, uint64_t token, bool fills);
+    void FinishLoad(AdKind kind, bool fills);
     void RequestClose(uint64_t id);
     void Close(uint64_t id);
+    int Add(Listener listener);
     void FinishBanner(const std::string& name, uint64_t token, bool fills);
     Banner* FindBanner(std::string_view name);
     const Banner* FindBanner(std::string_view name) const;

@@ -211,6 +211,21 @@ TEST_F(AdNetworkTest, WhatListenersAskForInACallbackComesInALaterFrame) {
                                         "2: secondary interstitial shown", "2: secondary interstitial loaded"}));
 }
 
+TEST_F(AdNetworkTest, ListenersOfAnObjectThatIsGoneAreDropped) {
+    int heard = 0;
+    GameObject& menu = world.CreateObject("Menu");  // a scene's object, gone with its scene
+    ads.secondary().AddListener(menu, AdEventType::Loaded, AdKind::Interstitial, [&](const AdEvent&) { ++heard; });
+    ads.secondary().Load(AdKind::Interstitial);
+    world.Step(0.02f);
+    EXPECT_EQ(heard, 1);
+    world.UnloadScene(world.activeSceneId());
+    ads.secondary().Show(AdKind::Interstitial);
+    ads.secondary().Load(AdKind::Interstitial);
+    world.Step(0.02f);
+    EXPECT_TRUE(ads.secondary().IsLoaded(AdKind::Interstitial));
+    EXPECT_EQ(heard, 1);
+}
+
 TEST_F(AdNetworkTest, EventsAreLoggedAsTheyAreDelivered) {
     LogCapture capture;
     ads.settings().SetFills(AdNetworkKind::Primary, AdKind::Interstitial, false);
