@@ -10,13 +10,13 @@
 #include "engine/core/World.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/particles/ParticleSystemRenderer.hpp"
+#include "engine/reflect/Registry.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
-#include "engine/reflect/Registry.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -57,11 +57,15 @@ void AddScene(spn::World& world, int meshes, bool effectsAndUi) {
     if (!effectsAndUi) return;
 
     spn::GameObject& sparks = world.CreateObject("Sparks");
+    sparks.transform().SetPosition({0, 0, 2});
     auto& system = sparks.AddComponent<spn::ParticleSystem>();
+    // A cloud held still, so every frame draws the same 300 quads.
+    system.playOnAwake = false;
     system.maxParticles = 300;
-    system.rateOverTime = 300.0f;
-    system.startLifetime = 1.0f;
+    system.startLifetime = 1000.0f;
     system.startSize = 0.3f;
+    system.shape = spn::ParticleShape::Sphere;
+    system.radius = 3.0f;
     sparks.AddComponent<spn::ParticleSystemRenderer>();
 
     spn::GameObject& canvas = world.CreateObject("HUD");
@@ -72,7 +76,8 @@ void AddScene(spn::World& world, int meshes, bool effectsAndUi) {
         auto& rect = element.AddComponent<spn::RectTransform>();
         rect.anchorMin = rect.anchorMax = rect.pivot = glm::vec2(0.0f);
         rect.sizeDelta = {200, 40};
-        rect.SetAnchoredPosition({20.0f + static_cast<float>(i % 5) * 250.0f, 20.0f + static_cast<float>(i / 5) * 60.0f});
+        rect.SetAnchoredPosition(
+            {20.0f + static_cast<float>(i % 5) * 250.0f, 20.0f + static_cast<float>(i / 5) * 60.0f});
         if (i % 2 == 0) {
             element.AddComponent<spn::Image>().color = {0, 0, 0, 0.5f};
         } else {
@@ -95,6 +100,7 @@ void RunFrames(benchmark::State& state, bool effectsAndUi) {
     world.time.targetFrameRate = 0;  // no pacing: measure the frame itself
     AddScene(world, static_cast<int>(state.range(0)), effectsAndUi);
     world.Step(1.0f / 60.0f);
+    if (effectsAndUi) world.FindFirst<spn::ParticleSystem>()->Emit(300);
     host.EndFrame(world);  // uploads happen here, not in the timed frames
     for (auto _ : state) {
         world.Step(1.0f / 60.0f);
@@ -102,7 +108,8 @@ void RunFrames(benchmark::State& state, bool effectsAndUi) {
         glFinish();
     }
     state.counters["draws"] = host.renderer()->stats().meshDraws;
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     host.Close(world);
 }
 

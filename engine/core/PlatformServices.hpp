@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 namespace spn {
 
@@ -16,6 +17,12 @@ public:
     virtual bool IsMobile() const = 0;
     virtual glm::ivec2 ScreenSize() const = 0;
     virtual float ScreenDpi() const = 0;
+    // The part of the screen clear of notches and rounded corners, where canvases lay out:
+    // x, y, width, height in pixels from the bottom-left corner. The whole screen by default.
+    virtual glm::vec4 SafeArea() const {
+        const glm::vec2 size(ScreenSize());
+        return {0.0f, 0.0f, size.x, size.y};
+    }
     virtual void SetAudioPaused(bool paused) = 0;
     virtual bool AudioPaused() const = 0;
 };
@@ -27,6 +34,7 @@ public:
     bool mobile = false;
     glm::ivec2 screenSize{1280, 720};
     float dpi = 96.0f;
+    glm::vec4 safeArea{0.0f};  // x, y, width, height; no size means the whole screen
     bool audioPaused = false;
 
     void OpenURL(const std::string& address) override { openedUrls.push_back(address); }
@@ -34,6 +42,9 @@ public:
     bool IsMobile() const override { return mobile; }
     glm::ivec2 ScreenSize() const override { return screenSize; }
     float ScreenDpi() const override { return dpi; }
+    glm::vec4 SafeArea() const override {
+        return safeArea.z > 0.0f && safeArea.w > 0.0f ? safeArea : PlatformServices::SafeArea();
+    }
     void SetAudioPaused(bool paused) override { audioPaused = paused; }
     bool AudioPaused() const override { return audioPaused; }
 };

@@ -132,8 +132,9 @@ void MixerAudioBackend::Start(VoiceId id, const VoiceStart& start) {
     Mix_Chunk* toPlay = decoded->whole.get();
     // Starting part-way: a chunk over the rest of the same samples, frame aligned.
     const auto frameBytes = static_cast<Uint32>(decoded->frameBytes);
-    const auto offset = static_cast<Uint32>(std::max(0.0f, start.startTime) * static_cast<float>(decoded->bytesPerSecond)) /
-                        frameBytes * frameBytes;
+    const auto offset =
+        static_cast<Uint32>(std::max(0.0f, start.startTime) * static_cast<float>(decoded->bytesPerSecond)) /
+        frameBytes * frameBytes;
     if (offset > 0 && offset < decoded->whole->alen) {
         voice.tail.reset(Mix_QuickLoad_RAW(decoded->whole->abuf + offset, decoded->whole->alen - offset));
         if (voice.tail) {
@@ -189,8 +190,10 @@ void MixerAudioBackend::ApplyHold() {
     if (!open_) return;
     for (auto& [id, voice] : voices_) {
         if (!Live(id)) continue;
-        if (HeldAll() || voice.paused) Mix_Pause(voice.channel);
-        else Mix_Resume(voice.channel);
+        if (HeldAll() || voice.paused)
+            Mix_Pause(voice.channel);
+        else
+            Mix_Resume(voice.channel);
     }
 }
 

@@ -39,9 +39,13 @@ std::vector<glm::vec3> SmoothNormals(const Mesh& mesh) {
 GlMesh::~GlMesh() { Release(); }
 
 GlMesh::GlMesh(GlMesh&& other) noexcept
-    : vao_(std::exchange(other.vao_, 0)), vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
-      indexBuffer_(std::exchange(other.indexBuffer_, 0)), vertexBytes_(other.vertexBytes_),
-      indexBytes_(other.indexBytes_), indexCount_(other.indexCount_), runs_(std::move(other.runs_)) {}
+    : vao_(std::exchange(other.vao_, 0)),
+      vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
+      indexBuffer_(std::exchange(other.indexBuffer_, 0)),
+      vertexBytes_(other.vertexBytes_),
+      indexBytes_(other.indexBytes_),
+      indexCount_(other.indexCount_),
+      runs_(std::move(other.runs_)) {}
 
 GlMesh& GlMesh::operator=(GlMesh&& other) noexcept {
     if (this != &other) {
@@ -89,7 +93,8 @@ void GlMesh::Upload(const Mesh& mesh) {
         }
         runs_.push_back(run);
     };
-    if (mesh.subMeshes.empty()) addRun(0, mesh.indices.size());
+    if (mesh.subMeshes.empty())
+        addRun(0, mesh.indices.size());
     else
         for (const SubMesh& sub : mesh.subMeshes)
             addRun(static_cast<size_t>(std::max(0, sub.indexStart)), static_cast<size_t>(std::max(0, sub.indexCount)));
@@ -117,10 +122,14 @@ void GlMesh::Upload(const Mesh& mesh) {
     }
     const size_t vertexBytes = vertices.size() * sizeof(Vertex);
     const size_t indexBytes = indices.size() * sizeof(uint32_t);
-    if (vertexBytes == vertexBytes_) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices.data());
-    else glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices.data(), GL_STATIC_DRAW);
-    if (indexBytes == indexBytes_) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices.data());
-    else glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices.data(), GL_STATIC_DRAW);
+    if (vertexBytes == vertexBytes_)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices.data());
+    else
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes), vertices.data(), GL_STATIC_DRAW);
+    if (indexBytes == indexBytes_)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices.data());
+    else
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices.data(), GL_STATIC_DRAW);
     vertexBytes_ = vertexBytes;
     indexBytes_ = indexBytes;
     glBindVertexArray(0);

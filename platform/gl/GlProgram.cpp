@@ -15,11 +15,15 @@ namespace {
 
 std::string InfoLog(GLuint object, bool isProgram) {
     GLint length = 0;
-    if (isProgram) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (isProgram)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<size_t>(std::max(length, 1)), '\0');
-    if (isProgram) glGetProgramInfoLog(object, length, nullptr, text.data());
-    else glGetShaderInfoLog(object, length, nullptr, text.data());
+    if (isProgram)
+        glGetProgramInfoLog(object, length, nullptr, text.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, text.data());
     return text.data();
 }
 
@@ -53,7 +57,8 @@ GlProgram::GlProgram(std::string name, std::string_view vertexBody, std::string_
         glLinkProgram(program);
         GLint ok = GL_FALSE;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok == GL_TRUE) id_ = program;
+        if (ok == GL_TRUE)
+            id_ = program;
         else {
             LogError(fmt::format("renderer: the program '{}' does not link: {}", name_, InfoLog(program, true)));
             glDeleteProgram(program);
@@ -68,7 +73,10 @@ GlProgram::~GlProgram() {
 }
 
 GlProgram::GlProgram(GlProgram&& other) noexcept
-    : name_(std::move(other.name_)), id_(std::exchange(other.id_, 0)), uniforms_(std::move(other.uniforms_)), byPointer_(std::move(other.byPointer_)) {}
+    : name_(std::move(other.name_)),
+      id_(std::exchange(other.id_, 0)),
+      uniforms_(std::move(other.uniforms_)),
+      byPointer_(std::move(other.byPointer_)) {}
 
 GlProgram& GlProgram::operator=(GlProgram&& other) noexcept {
     if (this != &other) {

@@ -9,7 +9,9 @@ GlTexture::~GlTexture() {
 }
 
 GlTexture::GlTexture(GlTexture&& other) noexcept
-    : id_(std::exchange(other.id_, 0)), width_(other.width_), height_(other.height_),
+    : id_(std::exchange(other.id_, 0)),
+      width_(other.width_),
+      height_(other.height_),
       allocations_(other.allocations_) {}
 
 GlTexture& GlTexture::operator=(GlTexture&& other) noexcept {

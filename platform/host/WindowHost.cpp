@@ -1,5 +1,7 @@
 #include "platform/host/WindowHost.hpp"
 
+#include <cstdlib>
+
 #include <SDL.h>
 #include <fmt/format.h>
 
@@ -46,7 +48,7 @@ bool WindowHost::Open(World& world) {
         LogError("window: the renderer's shaders do not build on this GL");
         return false;
     }
-    services_ = std::make_unique<SdlPlatformServices>(*window_, options_.mobile);
+    services_ = std::make_unique<SdlPlatformServices>(*window_, options_.mobile, options_.safeAreaInsets);
     events_ = std::make_unique<SdlEventTranslator>(options_.mobile);
     events_->SetSizes(window_->WindowSize(), window_->DrawableSize());
     audio_ = std::make_unique<MixerAudioBackend>();
@@ -73,9 +75,14 @@ bool WindowHost::WaitInBackground(World& world) {
         if (SDL_WaitEventTimeout(&event, kBackgroundPollMs) == 0) continue;
         do {
             switch (events_->Translate(event, world.input())) {
-                case WindowSignal::Quit: quit_ = true; break;
-                case WindowSignal::Foreground: SetBackgrounded(false); break;
-                default: break;
+                case WindowSignal::Quit:
+                    quit_ = true;
+                    break;
+                case WindowSignal::Foreground:
+                    SetBackgrounded(false);
+                    break;
+                default:
+                    break;
             }
         } while (SDL_PollEvent(&event) != 0);
     }
@@ -95,11 +102,20 @@ bool WindowHost::BeginFrame(World& world) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (events_->Translate(event, world.input())) {
-            case WindowSignal::Quit: quit_ = true; break;
-            case WindowSignal::Background: SetBackgrounded(true); break;
-            case WindowSignal::Foreground: SetBackgrounded(false); break;
-            case WindowSignal::Resized: events_->SetSizes(window_->WindowSize(), window_->DrawableSize()); break;
-            case WindowSignal::None: break;
+            case WindowSignal::Quit:
+                quit_ = true;
+                break;
+            case WindowSignal::Background:
+                SetBackgrounded(true);
+                break;
+            case WindowSignal::Foreground:
+                SetBackgrounded(false);
+                break;
+            case WindowSignal::Resized:
+                events_->SetSizes(window_->WindowSize(), window_->DrawableSize());
+                break;
+            case WindowSignal::None:
+                break;
         }
     }
     if (quit_) return false;
@@ -150,6 +166,14 @@ std::unique_ptr<FrameHost> MakeWindowHost(const AppOptions& options) {
     window.height = options.window.y;
     window.fullscreen = options.fullscreen;
     window.mobile = options.mobile;
+    // A notch to lay the UI out around, as on a phone: SPN_SAFE_AREA=left,top,right,bottom (pixels).
+    if (const char* safeArea = std::getenv("SPN_SAFE_AREA")) {
+        if (ParseSafeAreaInsets(safeArea, window.safeAreaInsets))
+            Log(fmt::format("window: safe area insets {} (left, top, right, bottom)", safeArea));
+        else
+            LogWarning(
+                fmt::format("SPN_SAFE_AREA=\"{}\": expected left,top,right,bottom in pixels; ignored", safeArea));
+    }
     return std::make_unique<WindowHost>(window, options.frameTime);
 }
 

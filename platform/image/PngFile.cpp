@@ -12,8 +12,8 @@
 namespace spn {
 
 bool WritePng(const std::filesystem::path& path, const Pixels& image) {
-    const size_t expected = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) *
-                            static_cast<size_t>(image.channels);
+    const size_t expected =
+        static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * static_cast<size_t>(image.channels);
     if (image.width <= 0 || image.height <= 0 || image.channels < 1 || image.channels > 4 ||
         image.pixels.size() != expected) {
         LogError(fmt::format("screenshot: nothing to write to {} (image {}x{}, {} channels, {} bytes)", path.string(),

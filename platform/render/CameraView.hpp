@@ -19,8 +19,8 @@ struct CameraView {
     glm::vec3 forward{0.0f, 0.0f, 1.0f};
     glm::vec3 right{1.0f, 0.0f, 0.0f};
     glm::vec3 up{0.0f, 1.0f, 0.0f};
-    glm::ivec4 viewport{0};                // pixels: x, y, width, height
-    std::array<glm::vec4, 6> planes{};     // frustum planes, inside where dot(plane, (p,1)) >= 0
+    glm::ivec4 viewport{0};             // pixels: x, y, width, height
+    std::array<glm::vec4, 6> planes{};  // frustum planes, inside where dot(plane, (p,1)) >= 0
 
     static CameraView Of(const Camera& camera);
     // Whether any of the box may be inside the view (a conservative test).

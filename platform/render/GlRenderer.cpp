@@ -32,7 +32,9 @@ void GlRenderer::Render(World& world, glm::ivec2 framebufferSize) {
     glStencilMask(0xFF);
     // What no camera covers stays black.
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearDepth(1.0);
+    // GLES has only the float form, desktop GL 3.3 only the double one.
+    if (epoxy_is_desktop_gl()) glClearDepth(1.0);
+    else glClearDepthf(1.0f);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 

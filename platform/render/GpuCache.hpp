@@ -31,7 +31,9 @@ public:
         return entry.gpu;
     }
 
-    void Sweep() { std::erase_if(entries_, [](const auto& item) { return item.second.owner.expired(); }); }
+    void Sweep() {
+        std::erase_if(entries_, [](const auto& item) { return item.second.owner.expired(); });
+    }
     void Clear() { entries_.clear(); }
     size_t size() const { return entries_.size(); }
     // Uploads so far, first ones and updates alike.

@@ -30,8 +30,8 @@ bool IsBlended(RenderMode mode) { return mode == RenderMode::Transparent || mode
 
 MeshPass::MeshPass() : program_("lit", shaders::kLitVertex, shaders::kLitFragment) {}
 
-void MeshPass::Draw(const CameraView& view, const FrameScene& scene, const SceneLighting& lighting,
-                    GpuResources& gpu, RenderStats& stats) {
+void MeshPass::Draw(const CameraView& view, const FrameScene& scene, const SceneLighting& lighting, GpuResources& gpu,
+                    RenderStats& stats) {
     if (!program_.IsValid()) return;
     std::vector<struct Draw> solid;
     std::vector<struct Draw> blended;
@@ -46,7 +46,8 @@ void MeshPass::Draw(const CameraView& view, const FrameScene& scene, const Scene
         for (int i = 0; i < subMeshes && i < static_cast<int>(slots.size()); ++i) {
             const Material* material = slots[static_cast<size_t>(i)].get();
             if (!material) continue;
-            (IsBlended(material->renderMode) ? blended : solid).push_back({&item, material, material->mainTexture, i, depth});
+            (IsBlended(material->renderMode) ? blended : solid)
+                .push_back({&item, material, material->mainTexture, i, depth});
         }
     }
     std::stable_sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.depth < b.depth; });
@@ -99,8 +100,10 @@ void MeshPass::Draw(const CameraView& view, const FrameScene& scene, const Scene
             const gl::GlMesh& mesh = gpu.MeshFor(d.item->mesh);
             if (!mesh.IsValid()) continue;
             if (blendedList) {
-                if (m.renderMode == RenderMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-                else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                if (m.renderMode == RenderMode::Additive)
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                else
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             }
             glFrontFace(d.item->mirrored ? GL_CCW : GL_CW);
             setLights(d.item->layer);

@@ -73,7 +73,8 @@ void ParticlePass::Draw(const CameraView& view, const FrameScene& scene, GpuReso
             if (depth > 0.0f) order.push_back({&p, world, depth});
         }
         // Additive light does not care about order; blended puffs do.
-        if (!additive) std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
+        if (!additive)
+            std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
 
         vertices_.clear();
         vertices_.reserve(order.size() * 6);
@@ -97,8 +98,10 @@ void ParticlePass::Draw(const CameraView& view, const FrameScene& scene, GpuReso
         if (vertices_.empty()) continue;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                      GL_STREAM_DRAW);
-        if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         const bool textured = material && material->mainTexture;
         program_.Set("uHasTexture", textured ? 1 : 0);
         program_.Set("uColor", material ? material->color : glm::vec4(1.0f));

@@ -5,8 +5,8 @@ namespace spn {
 // What the last frame drew; for tests and benchmarks.
 struct RenderStats {
     int cameras = 0;
-    int meshDraws = 0;      // submesh draw calls
-    int culled = 0;         // mesh renderers a camera skipped (mask, layer distance, frustum)
+    int meshDraws = 0;  // submesh draw calls
+    int culled = 0;     // mesh renderers a camera skipped (mask, layer distance, frustum)
     int particles = 0;
     int outlines = 0;
     int canvases = 0;

@@ -15,13 +15,15 @@ std::optional<glm::ivec4> ClipRectOf(const Graphic& graphic) {
     for (const Transform* at = &self; at; at = at->parent()) {
         const ScrollRect* scroll = at->gameObject().GetComponent<ScrollRect>();
         if (!scroll || !scroll->isActiveAndEnabled()) continue;
-        RectTransform* view = scroll->viewport ? scroll->viewport.Get() : at->gameObject().GetComponent<RectTransform>();
+        RectTransform* view =
+            scroll->viewport ? scroll->viewport.Get() : at->gameObject().GetComponent<RectTransform>();
         if (!view) continue;
         // Only what lies inside the viewport is cut to it; a scroll bar beside it is not.
         if (&view->transform() != &self && !self.IsChildOf(view->transform())) continue;
         const UiRect r = view->ScreenRect();
         const glm::vec4 box(r.min, r.max());
-        clip = clip ? glm::vec4(glm::max(glm::vec2(*clip), glm::vec2(box)), glm::min(glm::vec2(clip->z, clip->w), glm::vec2(box.z, box.w)))
+        clip = clip ? glm::vec4(glm::max(glm::vec2(*clip), glm::vec2(box)),
+                                glm::min(glm::vec2(clip->z, clip->w), glm::vec2(box.z, box.w)))
                     : box;
     }
     if (!clip) return std::nullopt;

@@ -35,11 +35,15 @@ std::vector<glm::vec2> FillTriangles(FillMethod method, int origin, bool clockwi
     if (amount >= 1.0f || method == FillMethod::Horizontal || method == FillMethod::Vertical) {
         glm::vec2 min(0.0f), max(1.0f);
         if (method == FillMethod::Horizontal) {
-            if (origin == 1) min.x = 1.0f - amount;
-            else max.x = amount;
+            if (origin == 1)
+                min.x = 1.0f - amount;
+            else
+                max.x = amount;
         } else if (method == FillMethod::Vertical) {
-            if (origin == 1) min.y = 1.0f - amount;
-            else max.y = amount;
+            if (origin == 1)
+                min.y = 1.0f - amount;
+            else
+                max.y = amount;
         }
         return Quad(min, max);
     }

@@ -24,11 +24,14 @@ TextJustify JustifyOf(TextAnchor anchor) {
     switch (anchor) {
         case TextAnchor::UpperCenter:
         case TextAnchor::MiddleCenter:
-        case TextAnchor::LowerCenter: return TextJustify::Center;
+        case TextAnchor::LowerCenter:
+            return TextJustify::Center;
         case TextAnchor::UpperRight:
         case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight: return TextJustify::Right;
-        default: return TextJustify::Left;
+        case TextAnchor::LowerRight:
+            return TextJustify::Right;
+        default:
+            return TextJustify::Left;
     }
 }
 
@@ -37,11 +40,14 @@ float VerticalPlace(TextAnchor anchor) {
     switch (anchor) {
         case TextAnchor::UpperLeft:
         case TextAnchor::UpperCenter:
-        case TextAnchor::UpperRight: return 1.0f;
+        case TextAnchor::UpperRight:
+            return 1.0f;
         case TextAnchor::MiddleLeft:
         case TextAnchor::MiddleCenter:
-        case TextAnchor::MiddleRight: return 0.5f;
-        default: return 0.0f;
+        case TextAnchor::MiddleRight:
+            return 0.5f;
+        default:
+            return 0.0f;
     }
 }
 
@@ -84,7 +90,8 @@ void UiPass::Flush() {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
     stats_->uiQuads += static_cast<int>(batch_.size() / 6);
     batch_.clear();
@@ -165,8 +172,10 @@ void UiPass::Draw(World& world, glm::ivec2 screenSize, GpuResources& gpu, Render
         if (!rect) continue;
         if (graphic->DrawColor().a <= 0.0f) continue;
         const std::array<glm::vec2, 4> corners = rect->WorldCorners();
-        if (dynamic_cast<const Text*>(graphic)) DrawText(*graphic, corners);
-        else DrawImage(*graphic, corners, gpu);
+        if (dynamic_cast<const Text*>(graphic))
+            DrawText(*graphic, corners);
+        else
+            DrawImage(*graphic, corners, gpu);
     }
     Flush();
 

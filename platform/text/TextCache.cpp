@@ -12,7 +12,8 @@ void TextCache::BeginFrame(int keepFrames) {
     ++frame_;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > keepFrames) {
-            if (pool_.size() < kMaxPooled && it->second.texture.IsValid()) pool_.push_back(std::move(it->second.texture));
+            if (pool_.size() < kMaxPooled && it->second.texture.IsValid())
+                pool_.push_back(std::move(it->second.texture));
             it = entries_.erase(it);
         } else {
             ++it;

@@ -8,7 +8,8 @@
 
 namespace spn {
 
-SdlPlatformServices::SdlPlatformServices(const Window& window, bool mobile) : window_(window), mobile_(mobile) {}
+SdlPlatformServices::SdlPlatformServices(const Window& window, bool mobile, glm::vec4 safeAreaInsets)
+    : window_(window), mobile_(mobile), insets_(safeAreaInsets) {}
 
 void SdlPlatformServices::OpenURL(const std::string& address) {
     // The system's handler, never a shell: the address is data, not a command line.
@@ -22,8 +23,10 @@ void SdlPlatformServices::OpenURL(const std::string& address) {
 
 void SdlPlatformServices::SetKeepDisplayAwake(bool awake) {
     keepAwake_ = awake;
-    if (awake) SDL_DisableScreenSaver();
-    else SDL_EnableScreenSaver();
+    if (awake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
 }
 
 glm::ivec2 SdlPlatformServices::ScreenSize() const { return window_.DrawableSize(); }
@@ -37,6 +40,14 @@ float SdlPlatformServices::ScreenDpi() const {
     const glm::ivec2 pixels = window_.DrawableSize();
     if (points.x > 0 && pixels.x > points.x) dpi *= static_cast<float>(pixels.x) / static_cast<float>(points.x);
     return dpi;
+}
+
+glm::vec4 SdlPlatformServices::SafeArea() const {
+    const glm::vec2 size(ScreenSize());
+    const float left = insets_.x, top = insets_.y, right = insets_.z, bottom = insets_.w;
+    // Insets that leave nothing would hide the UI: the whole screen then.
+    if (left + right >= size.x || top + bottom >= size.y) return {0.0f, 0.0f, size.x, size.y};
+    return {left, bottom, size.x - left - right, size.y - top - bottom};
 }
 
 void SdlPlatformServices::SetAudioPaused(bool paused) { audioPaused_ = paused; }

@@ -10,13 +10,15 @@ class Window;
 // backend adds the pause of a backgrounded window on top.
 class SdlPlatformServices final : public PlatformServices {
 public:
-    SdlPlatformServices(const Window& window, bool mobile);
+    // `safeAreaInsets`: left, top, right, bottom in pixels.
+    SdlPlatformServices(const Window& window, bool mobile, glm::vec4 safeAreaInsets = glm::vec4(0.0f));
 
     void OpenURL(const std::string& address) override;
     void SetKeepDisplayAwake(bool awake) override;
     bool IsMobile() const override { return mobile_; }
     glm::ivec2 ScreenSize() const override;
     float ScreenDpi() const override;
+    glm::vec4 SafeArea() const override;
     void SetAudioPaused(bool paused) override;
     bool AudioPaused() const override { return audioPaused_; }
 
@@ -25,6 +27,7 @@ public:
 private:
     const Window& window_;
     bool mobile_ = false;
+    glm::vec4 insets_{0.0f};
     bool keepAwake_ = false;
     bool audioPaused_ = false;
 };

@@ -51,9 +51,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
 
     std::unique_ptr<Window> window(new Window());
     for (const ContextRequest& request : requests) {
+        if (options.glesOnly && request.profile != SDL_GL_CONTEXT_PROFILE_ES) continue;
         RequestAttributes(request);
-        window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           width, height, flags);
+        window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                           height, flags);
         if (!window->window_) {
             LogWarning(fmt::format("window: cannot open a {} window: {}", request.label, SDL_GetError()));
             continue;

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
 #include "engine/render/Texture.hpp"
+#include "platform/gl/Gl.hpp"
 #include "platform/render/GlRenderer.hpp"
 #include "tests/platform/VirtualDisplay.hpp"
 #include "tests/platform/WindowTestScene.hpp"
@@ -191,7 +192,8 @@ TEST(GlRenderer, OutlinesHighlightedObjectsEvenBehindOthers) {
     EXPECT_TRUE(Near(rimBeside({-2, 0, 1}, 1), magenta));  // over the wall
     EXPECT_FALSE(Near(rimBeside({2, 0, 1}, -1), magenta));
     // Inside, the object looks as it would without the rim.
-    EXPECT_TRUE(Near(ColourAt(picture, ScreenOf(camera, {-3.5f, 0, -1})), ColourAt(picture, ScreenOf(camera, {2.5f, 0, -1}))));
+    EXPECT_TRUE(
+        Near(ColourAt(picture, ScreenOf(camera, {-3.5f, 0, -1})), ColourAt(picture, ScreenOf(camera, {2.5f, 0, -1}))));
     EXPECT_EQ(host->renderer()->stats().outlines, 1);
 
     plain.highlighted = true;
@@ -199,6 +201,36 @@ TEST(GlRenderer, OutlinesHighlightedObjectsEvenBehindOthers) {
     picture = DrawAndRead(*host, world);
     EXPECT_FALSE(Near(rimBeside({-4, 0, -1}, -1), magenta));
     EXPECT_TRUE(Near(rimBeside({2, 0, 1}, -1), glm::vec3(plain.highlightColor), 0.05f));
+    EXPECT_EQ(host->renderer()->stats().outlines, 1);
+}
+
+// Phones run OpenGL ES 3.0: the same shaders must build and draw there.
+TEST(GlRenderer, DrawsTheSameOnOpenGlEs) {
+    SPN_RUN_ON_VIRTUAL_DISPLAY();
+    World world;
+    WindowOptions options;
+    options.glesOnly = true;
+    auto host = OpenTestWindow(world, options);
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(epoxy_is_desktop_gl());
+    Camera& camera = AddCamera(world, {0, 0, -10}, kBackground);
+    AddSun(world);
+    MeshRenderer& cube = AddMesh(world, "Red", MakeCube(), {1, 0, 0, 1}, {-3, 0, 0}, 2.0f);
+    cube.highlighted = true;
+    GameObject& sparks = world.CreateObject("Sparks");
+    sparks.transform().SetPosition({3, 0, 0});
+    ParticleSystem& system = sparks.AddComponent<ParticleSystem>();
+    system.playOnAwake = false;
+    system.shape = ParticleShape::Point;
+    system.startSpeed = 0.0f;
+    system.startColor = {0, 1, 0, 1};
+    sparks.AddComponent<ParticleSystemRenderer>();
+    world.Step(0.02f);
+    system.Emit(1);
+
+    const Pixels picture = DrawAndRead(*host, world);
+    EXPECT_TRUE(IsReddish(ColourAt(picture, ScreenOf(camera, {-3, 0, 0}))));
+    EXPECT_TRUE(IsGreenish(ColourAt(picture, ScreenOf(camera, {3, 0, 0}))));
     EXPECT_EQ(host->renderer()->stats().outlines, 1);
 }
 

@@ -123,5 +123,40 @@ TEST(UiPass, DrawsTextCachedByContentAndClipsScrollViews) {
     EXPECT_GT(PaintedIn(picture, {100, 500}, {500, 100}), 800);
 }
 
+TEST(UiPass, CanvasesKeepClearOfTheSafeAreaInsets) {
+    SPN_RUN_ON_VIRTUAL_DISPLAY();
+    World world;
+    WindowOptions options;
+    options.safeAreaInsets = {40, 60, 0, 30};  // left, top, right, bottom: a notch at the top
+    auto host = OpenTestWindow(world, options);
+    ASSERT_TRUE(host);
+    AddCamera(world, {0, 0, -10}, kBackground);
+    GameObject& canvas = AddCanvas(world);
+    GameObject& corner = world.CreateObject("Top left", &canvas.transform());
+    RectTransform& rect = corner.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = glm::vec2(0, 1);
+    rect.sizeDelta = {100, 50};
+    corner.AddComponent<Image>().color = {1, 0, 0, 1};
+    GameObject& bottom = world.CreateObject("Bottom bar", &canvas.transform());
+    RectTransform& bar = bottom.AddComponent<RectTransform>();
+    bar.anchorMin = {0, 0};
+    bar.anchorMax = {1, 0};
+    bar.pivot = {0.5f, 0};
+    bar.sizeDelta = {0, 20};
+    bottom.AddComponent<Image>().color = {0, 1, 0, 1};
+    world.Step(0.02f);
+
+    const Pixels picture = DrawAndRead(*host, world);
+    EXPECT_TRUE(Near(ColourAt(picture, {90, 635}), {1, 0, 0}));
+    EXPECT_TRUE(Near(ColourAt(picture, {20, 700}), kBackgroundRgb));  // under the notch
+    EXPECT_TRUE(Near(ColourAt(picture, {640, 40}), {0, 1, 0}));
+    EXPECT_TRUE(Near(ColourAt(picture, {640, 15}), kBackgroundRgb));
+    EXPECT_TRUE(Near(ColourAt(picture, {20, 40}), kBackgroundRgb));
+    EXPECT_TRUE(Near(ColourAt(picture, {1275, 40}), {0, 1, 0}));
+    // Pointers hit the element where it is drawn.
+    EXPECT_TRUE(rect.ContainsScreenPoint({90, 635}));
+    EXPECT_FALSE(rect.ContainsScreenPoint({20, 700}));
+}
+
 }  // namespace
 }  // namespace spn::test

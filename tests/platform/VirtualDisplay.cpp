@@ -45,8 +45,8 @@ VirtualDisplayRun RunOnVirtualDisplay() {
     // rarely race for one. GL and X keep allocations to the end of a process: no leak report.
     const int firstDisplay = 100 + static_cast<int>(getpid() % 800);
     const std::string command = std::string("env ") + kChildVariable + "=1 ASAN_OPTIONS=detect_leaks=0 " +
-                                "xvfb-run -a -n " + std::to_string(firstDisplay) +
-                                " -s '-screen 0 1280x720x24' '" + self + "' --gtest_filter='" + filter + "' 2>&1";
+                                "xvfb-run -a -n " + std::to_string(firstDisplay) + " -s '-screen 0 1280x720x24' '" +
+                                self + "' --gtest_filter='" + filter + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         run.status = -1;

@@ -10,10 +10,10 @@ namespace spn::test {
 // same test again in a child process under xvfb-run and passes or fails with it; in the
 // child it does nothing and the body goes on to draw.
 struct VirtualDisplayRun {
-    bool inChild = false;   // this is the child: carry on with the body
-    bool skipped = false;   // no xvfb-run on this machine
-    int status = 0;         // the child's exit status
-    std::string output;     // what the child printed
+    bool inChild = false;  // this is the child: carry on with the body
+    bool skipped = false;  // no xvfb-run on this machine
+    int status = 0;        // the child's exit status
+    std::string output;    // what the child printed
 };
 
 VirtualDisplayRun RunOnVirtualDisplay();

@@ -48,7 +48,8 @@ TEST(WindowFixtureScene, ScreenshotShowsTheColouredObjectsWhereTheCameraSeesThem
     // Not blank: many colours across the picture.
     std::set<uint32_t> colours;
     for (size_t i = 0; i + 3 < picture->pixels.size(); i += 4 * 97)
-        colours.insert(uint32_t(picture->pixels[i]) << 16 | uint32_t(picture->pixels[i + 1]) << 8 | picture->pixels[i + 2]);
+        colours.insert(uint32_t(picture->pixels[i]) << 16 | uint32_t(picture->pixels[i + 1]) << 8 |
+                       picture->pixels[i + 2]);
     EXPECT_GT(colours.size(), 20u);
 
     const Camera* camera = Camera::Main(world);

@@ -46,8 +46,7 @@ void AddSun(World& world, const glm::vec3& eulerDegrees) {
     object.AddComponent<Light>().type = LightType::Directional;
 }
 
-std::unique_ptr<WindowHost> OpenTestWindow(World& world) {
-    WindowOptions options;
+std::unique_ptr<WindowHost> OpenTestWindow(World& world, WindowOptions options) {
     options.title = "Spannerfield test";
     options.vsync = false;
     auto host = std::make_unique<WindowHost>(options, 0.02f);
@@ -63,8 +62,8 @@ Pixels DrawAndRead(WindowHost& host, World& world) {
     if (const char* folder = std::getenv("SPN_TEST_PICTURES")) {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         static int counter = 0;
-        WritePng(std::filesystem::path(folder) /
-                     (std::string(test->test_suite_name()) + "." + test->name() + "." + std::to_string(counter++) + ".png"),
+        WritePng(std::filesystem::path(folder) / (std::string(test->test_suite_name()) + "." + test->name() + "." +
+                                                  std::to_string(counter++) + ".png"),
                  picture);
     }
     return picture;

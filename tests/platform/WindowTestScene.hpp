@@ -25,7 +25,7 @@ MeshRenderer& AddMesh(World& world, const char* name, std::shared_ptr<Mesh> mesh
 void AddSun(World& world, const glm::vec3& eulerDegrees = glm::vec3(50.0f, -30.0f, 0.0f));
 
 // The window of a test: 1280x720, no vsync, sound silent if there is no device.
-std::unique_ptr<WindowHost> OpenTestWindow(World& world);
+std::unique_ptr<WindowHost> OpenTestWindow(World& world, WindowOptions options = {});
 
 // Draws the world and reads the picture back (rows top down).
 Pixels DrawAndRead(WindowHost& host, World& world);
