@@ -86,8 +86,9 @@ bool WindowHost::WaitInBackground(World& world) {
             }
         } while (SDL_PollEvent(&event) != 0);
     }
-    // The time away is no frame's time.
+    // The time away is no frame's time, and the window may have changed size meanwhile.
     pacer_.Reset();
+    events_->SetSizes(window_->WindowSize(), window_->DrawableSize());
     return !quit_;
 }
 
