@@ -16,7 +16,8 @@ namespace spn::game {
 
 namespace {
 // Layer 11 holds the workshop's small clutter, drawn only near the camera.
-constexpr int kNearClutterLayer = 11;
+constexpr size_t kLayerCount = 32;
+constexpr size_t kNearClutterLayer = 11;
 constexpr float kNearClutterDistance = 35.0f;
 }  // namespace
 
@@ -54,8 +55,9 @@ void CameraManager::Init() {
     if (gameManager && gameManager->Player)
         Controller = gameManager->Player->gameObject().GetComponent<ControllerInputManager>();
     if (camera) {
-        camera->layerCullDistances.fill(0.0f);
-        camera->layerCullDistances[kNearClutterLayer] = kNearClutterDistance;
+        std::vector<float> distances(kLayerCount, 0.0f);
+        distances[kNearClutterLayer] = kNearClutterDistance;
+        camera->SetLayerCullDistances(distances);
     }
 }
 
