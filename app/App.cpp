@@ -15,6 +15,7 @@
 #include "engine/math/Random.hpp"
 #include "engine/store/DataFolder.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "packages/analytics/AnalyticsTracker.hpp"
 
 namespace spn {
 
@@ -25,6 +26,7 @@ constexpr const char* kLogFileName = "spannerfield.log";
 constexpr uint32_t kHeadlessSeed = 1;
 
 struct DataFolderSetup {
+    std::filesystem::path folder;
     std::unique_ptr<SettingsStore> settings;
     std::string error;
 };
@@ -34,6 +36,7 @@ DataFolderSetup SetUpDataFolder(const AppOptions& options) {
     try {
         const std::filesystem::path folder = ResolveDataFolder(options.dataDir);
         EnsureDataFolder(folder);
+        out.folder = folder;
         ConfigureLog(options.logFile ? *options.logFile : folder / kLogFileName);
         out.settings = SettingsStore::Open(folder / kSettingsFileName);
     } catch (const std::exception& e) {
@@ -112,6 +115,7 @@ int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder) 
     int code = kExitFailure;
     {
         World world;
+        world.Get<AnalyticsTracker>().SetFile(data.folder / AnalyticsTracker::kFileName);
         world.SetPrefs(data.settings.get());
         world.Get<AssetCache>().SetRoot(assetFolder);
         if (host->Open(world)) {

@@ -13,6 +13,7 @@
 #include "game/core/Activity.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/SettingsKeys.hpp"
+#include "packages/analytics/AnalyticsTracker.hpp"
 #include "packages/paint/CoverageCounter.hpp"
 #include "packages/tween/Tweens.hpp"
 
@@ -153,7 +154,7 @@ bool UIManager::FloatBool(float value, float PositiveValue, float /*NegativeValu
     return math::Approximately(value, PositiveValue);
 }
 
-void UIManager::ReportScreen(const std::string& title) { Log(title); }
+void UIManager::ReportScreen(const std::string& title) { world().Get<AnalyticsTracker>().LogScreen(title); }
 
 }  // namespace spn::game
 
