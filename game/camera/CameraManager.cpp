@@ -24,8 +24,7 @@ constexpr float kNearClutterDistance = 35.0f;
 void CameraManager::Awake() {
     StoreInstance(this);
     if (!InitFromGameManager) return;
-    if (GameManager* gm = GameManager::Instance())
-        gm->m_InitAllBehavior = gm->m_InitAllBehavior.Add(this, &CameraManager::Init);
+    GameManager::RegisterInit(this);
 }
 
 void CameraManager::Start() {
@@ -34,15 +33,9 @@ void CameraManager::Start() {
     Fixed();
 }
 
-void CameraManager::AddUpdate() {
-    if (GameManager* gm = GameManager::Instance())
-        gm->m_TickUpdate = gm->m_TickUpdate.Add(this, &CameraManager::TickUpdate);
-}
+void CameraManager::AddUpdate() { GameManager::AddTick(this); }
 
-void CameraManager::RemoveUpdate() {
-    if (GameManager* gm = GameManager::Instance())
-        gm->m_TickUpdate = gm->m_TickUpdate.Remove(this, &CameraManager::TickUpdate);
-}
+void CameraManager::RemoveUpdate() { GameManager::RemoveTick(this); }
 
 void CameraManager::Init() {
     gameManager = GameManager::Instance();

@@ -13,8 +13,7 @@ namespace spn::game {
 void ActivityManager::Awake() {
     StoreInstance(this);
     if (!InitFromGameManager) return;
-    if (GameManager* gm = GameManager::Instance())
-        gm->m_InitAllBehavior = gm->m_InitAllBehavior.Add(this, &ActivityManager::Init);
+    GameManager::RegisterInit(this);
 }
 
 void ActivityManager::Start() {

@@ -11,15 +11,9 @@
 
 namespace spn::game {
 
-void ControllerInputManager::AddUpdate() {
-    if (GameManager* gm = GameManager::Instance())
-        gm->m_TickUpdate = gm->m_TickUpdate.Add(this, &ControllerInputManager::TickUpdate);
-}
+void ControllerInputManager::AddUpdate() { GameManager::AddTick(this); }
 
-void ControllerInputManager::RemoveUpdate() {
-    if (GameManager* gm = GameManager::Instance())
-        gm->m_TickUpdate = gm->m_TickUpdate.Remove(this, &ControllerInputManager::TickUpdate);
-}
+void ControllerInputManager::RemoveUpdate() { GameManager::RemoveTick(this); }
 
 void ControllerInputManager::Init() {
     if (!m_Cam)

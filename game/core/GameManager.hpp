@@ -40,6 +40,22 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
+    // The registration contract of the framework components: Init goes on the init list at
+    // creation (when the component's InitFromGameManager is set), TickUpdate on the per-frame
+    // list while the component is enabled. Nothing happens when the scene has no manager.
+    template <class T>
+    static void RegisterInit(T* component) {
+        if (GameManager* gm = Instance()) gm->m_InitAllBehavior = gm->m_InitAllBehavior.Add(component, &T::Init);
+    }
+    template <class T>
+    static void AddTick(T* component) {
+        if (GameManager* gm = Instance()) gm->m_TickUpdate = gm->m_TickUpdate.Add(component, &T::TickUpdate);
+    }
+    template <class T>
+    static void RemoveTick(T* component) {
+        if (GameManager* gm = Instance()) gm->m_TickUpdate = gm->m_TickUpdate.Remove(component, &T::TickUpdate);
+    }
+
     void InitAllBehavior();
     void SwitchAnimator();
     void SetPlayerIndex(int index);

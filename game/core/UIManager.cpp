@@ -26,8 +26,7 @@ constexpr int kLevelReward = 500;
 void UIManager::Awake() {
     StoreInstance(this);
     if (!InitFromGameManager) return;
-    if (GameManager* gm = GameManager::Instance())
-        gm->m_InitAllBehavior = gm->m_InitAllBehavior.Add(this, &UIManager::Init);
+    GameManager::RegisterInit(this);
 }
 
 void UIManager::Start() {
@@ -35,15 +34,9 @@ void UIManager::Start() {
     ReportScreen("Level Started = " + std::to_string(world().prefs().GetInt(keys::kActivity)));
 }
 
-void UIManager::AddUpdate() {
-    if (GameManager* gm = GameManager::Instance()) gm->m_TickUpdate = gm->m_TickUpdate.Add(this, &UIManager::TickUpdate);
-}
+void UIManager::AddUpdate() { GameManager::AddTick(this); }
 
-void UIManager::RemoveUpdate() {
-    // At scene teardown the manager may be gone already.
-    if (GameManager* gm = GameManager::Instance())
-        gm->m_TickUpdate = gm->m_TickUpdate.Remove(this, &UIManager::TickUpdate);
-}
+void UIManager::RemoveUpdate() { GameManager::RemoveTick(this); }
 
 void UIManager::Init() {
     gameManager = GameManager::Instance();
