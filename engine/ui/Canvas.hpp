@@ -9,10 +9,10 @@
 
 namespace spn {
 
-enum class RenderMode { ScreenSpaceOverlay };
-constexpr auto EnumNames(RenderMode) {
-    return std::to_array<EnumName<RenderMode>>({
-        {"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+enum class CanvasRenderMode { ScreenSpaceOverlay };
+constexpr auto EnumNames(CanvasRenderMode) {
+    return std::to_array<EnumName<CanvasRenderMode>>({
+        {"ScreenSpaceOverlay", CanvasRenderMode::ScreenSpaceOverlay},
     });
 }
 
@@ -24,7 +24,7 @@ constexpr auto EnumNames(RenderMode) {
 // canvas is part of that one's tree and lays out like any other element.
 class Canvas final : public Component {
 public:
-    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;
 
     bool WantsUpdates() const override { return false; }
