@@ -10,13 +10,13 @@
 #include "engine/core/World.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/particles/ParticleSystemRenderer.hpp"
-#include "engine/reflect/Registry.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -69,8 +69,7 @@ void AddScene(spn::World& world, int meshes, bool effectsAndUi) {
     sparks.AddComponent<spn::ParticleSystemRenderer>();
 
     spn::GameObject& canvas = world.CreateObject("HUD");
-    // Made by its registered name, as a scene file makes it.
-    canvas.AddComponent(spn::Registry::Get().Find("Canvas")->create());
+    canvas.AddComponent<spn::Canvas>();
     for (int i = 0; i < 20; ++i) {
         spn::GameObject& element = world.CreateObject("Element", &canvas.transform());
         auto& rect = element.AddComponent<spn::RectTransform>();
