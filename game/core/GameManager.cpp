@@ -54,6 +54,11 @@ void GameManager::SwitchAnimator() {
     Player->SetController(variant ? variant->controller : nullptr);
     props = child->gameObject().GetComponent<PlayerProps>();
     Player->avatar = variant ? variant->avatar : nullptr;
+    // A scene file shows avatar 0; any other variant left shown would stand in the same spot.
+    for (int i = 0; i < Player->transform().childCount(); ++i) {
+        GameObject& other = Player->transform().GetChild(i)->gameObject();
+        if (i != p && other.GetComponent<PlayerProps>()) other.SetActive(false);
+    }
     child->gameObject().SetActive(true);
     if (p < static_cast<int>(selectCharacterForTimeline.size()) && selectCharacterForTimeline[p])
         selectCharacterForTimeline[p]->SetActive(false);

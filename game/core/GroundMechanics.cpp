@@ -23,7 +23,9 @@ constexpr float kParameterDamping = 0.1f;
 void GroundMechanics::Start() {
     m_Animator = gameObject().GetComponent<Animator>();
     m_Rigidbody = gameObject().GetComponent<Rigidbody>();
-    m_Grounder = gameObject().GetComponentInChildren<Grounder>(true);
+    // The shown avatar's grounder; a hidden avatar's only when no avatar is shown.
+    m_Grounder = gameObject().GetComponentInChildren<Grounder>();
+    if (!m_Grounder) m_Grounder = gameObject().GetComponentInChildren<Grounder>(true);
     if (m_Rigidbody) {
         m_Rigidbody->useGravity = true;
         m_Rigidbody->constraints = RigidbodyConstraints::FreezeRotation;
