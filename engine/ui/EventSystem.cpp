@@ -6,6 +6,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/pointer/ScenePointerEvents.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/CanvasSet.hpp"
 #include "engine/ui/EventHandlers.hpp"
@@ -15,50 +16,13 @@ namespace spn {
 
 namespace {
 
-// Calls `call` on every on component of `object` that implements I; true when there was one.
-template <class I, class F>
-bool Execute(GameObject* object, F&& call) {
-    if (!object) return false;
-    std::vector<Ref<Component>> components;
-    for (Component* c : object->GetComponents<Component>())
-        if (dynamic_cast<I*>(c)) components.emplace_back(c);
-    bool any = false;
-    for (auto& ref : components) {
-        Component* c = ref.Get();
-        if (!c || !c->isActiveAndEnabled()) continue;  // a previous handler may have switched it off
-        any = true;
-        call(*dynamic_cast<I*>(c));
-    }
-    return any;
-}
-
-template <class I>
-bool HasHandler(const GameObject& object) {
-    for (Component* c : object.GetComponents<Component>())
-        if (c->isActiveAndEnabled() && dynamic_cast<I*>(c)) return true;
-    return false;
-}
-
-// The nearest object from `object` up through its parents with an on handler for I.
-template <class I>
-GameObject* FindHandler(GameObject* object) {
-    for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
-        if (HasHandler<I>(t->gameObject())) return &t->gameObject();
-    return nullptr;
-}
-
-template <class I, class F>
-GameObject* ExecuteHierarchy(GameObject* object, F&& call) {
-    GameObject* handler = FindHandler<I>(object);
-    Execute<I>(handler, call);
-    return handler;
-}
-
 bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* object) {
     return std::any_of(list.begin(), list.end(), [&](const Ref<GameObject>& r) { return r.Get() == object; });
 }
 
 }  // namespace
+
+EventSystem::EventSystem(World& world) : world_(world) { world.Get<ScenePointerEvents>(); }
 
 void EventSystem::Run(World& world) {
     drawList_ = world.Get<CanvasSet>().DrawList();

@@ -33,7 +33,8 @@ struct Touch;
 // then without a click (swiping a list does not press the button the finger landed on).
 class EventSystem final : public WorldSystem {
 public:
-    explicit EventSystem(World& world) : world_(world) {}
+    // Pointer events on scene objects come with it, after the UI has had its turn.
+    explicit EventSystem(World& world);
 
     FramePhase Phase() const override { return FramePhase::PreUpdate; }
     int Order() const override { return -100; }  // UI first, then pointers on 3D objects
@@ -49,6 +50,44 @@ public:
     const PointerEventData* Pointer(int pointerId) const;
     // The topmost raycast-target graphic's object at a screen point, laid out afresh.
     GameObject* RaycastTopmost(glm::vec2 screenPoint);
+
+    // How an event reaches its handlers; pointer events on scene objects go the same way.
+    // Execute calls `call` on every on component of `object` that implements I, in component
+    // order; true when there was one.
+    template <class I, class F>
+    static bool Execute(GameObject* object, F&& call) {
+        if (!object) return false;
+        std::vector<Ref<Component>> components;
+        for (Component* c : object->GetComponents<Component>())
+            if (dynamic_cast<I*>(c)) components.emplace_back(c);
+        bool any = false;
+        for (auto& ref : components) {
+            Component* c = ref.Get();
+            if (!c || !c->isActiveAndEnabled()) continue;  // a previous handler may have switched it off
+            any = true;
+            call(*dynamic_cast<I*>(c));
+        }
+        return any;
+    }
+    template <class I>
+    static bool HasHandler(const GameObject& object) {
+        for (Component* c : object.GetComponents<Component>())
+            if (c->isActiveAndEnabled() && dynamic_cast<I*>(c)) return true;
+        return false;
+    }
+    // The nearest object from `object` up through its parents with an on handler for I.
+    template <class I>
+    static GameObject* FindHandler(GameObject* object) {
+        for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
+            if (HasHandler<I>(t->gameObject())) return &t->gameObject();
+        return nullptr;
+    }
+    template <class I, class F>
+    static GameObject* ExecuteHierarchy(GameObject* object, F&& call) {
+        GameObject* handler = FindHandler<I>(object);
+        Execute<I>(handler, call);
+        return handler;
+    }
 
 private:
     struct PointerState {
