@@ -5,6 +5,7 @@
 #include "engine/physics/RigidbodyConstraints.hpp"
 #include "game/core/ControllerInputManager.hpp"
 #include "game/core/GroundMechanics.hpp"
+#include "packages/ik/Grounder.hpp"
 #include "packages/touchinput/TouchInput.hpp"
 #include "tests/game/GameFixture.hpp"
 
@@ -165,6 +166,47 @@ TEST_F(LocomotionTest, AJumpFromTheGroundedStateRisesAndLandsAgain) {
     EXPECT_NEAR(Position().y, 0.0f, 0.05f);
     EXPECT_TRUE(YFrozen());
     EXPECT_NEAR(mechanics->m_GroundCheckDistance, 0.2f, 1e-6f) << "the ground check is back to its length";
+}
+
+TEST_F(LocomotionTest, AJumpIsTakenOnlyInTheGroundedState) {
+    Stand();
+    rig->Play("Busy");
+    world.Step(kFrame);
+    ASSERT_TRUE(rig->GetCurrentAnimatorStateInfo(0).IsName("Busy"));
+    Press(KeyCode::Space);
+    Run(0.3f);
+    EXPECT_TRUE(mechanics->m_IsGrounded);
+    EXPECT_NEAR(Position().y, 0.0f, 0.01f);
+
+    rig->Play("Grounded");
+    world.Step(kFrame);
+    Press(KeyCode::Space);
+    Run(0.3f);
+    EXPECT_GT(Position().y, 1.5f);
+}
+
+TEST_F(LocomotionTest, TheShownAvatarsFootPlacementEasesInOnTheGroundAndPartlyOutInTheAir) {
+    std::vector<Grounder*> grounders;
+    Load({[&] {
+        MakeGameManager();
+        for (GameObject* variant : variants) {
+            grounders.push_back(&variant->AddComponent<Grounder>());
+            grounders.back()->weight = 0.0f;
+        }
+    }});
+    Box("Floor", kGroundLayer, {0.0f, -0.5f, -4.5f}, {8.0f, 1.0f, 11.0f});  // ends 1 m ahead
+    Run(0.2f);
+    EXPECT_NEAR(grounders[0]->weight, 0.4f, 0.03f) << "two units a second towards 1";
+    EXPECT_FLOAT_EQ(grounders[1]->weight, 0.0f) << "the hidden avatar's is left alone";
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(grounders[0]->weight, 1.0f);
+
+    Stick(0.0f, 1.0f);
+    for (int frames = 0; mechanics->m_IsGrounded && frames < 200; ++frames) world.Step(kFrame);
+    Run(0.1f);
+    EXPECT_NEAR(grounders[0]->weight, 0.8f, 0.05f);
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(grounders[0]->weight, 0.5f);
 }
 
 }  // namespace

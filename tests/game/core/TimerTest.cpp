@@ -138,6 +138,12 @@ TEST_F(TimerTest, TheLevelFailsOnceAboutASecondAfterTheCountReachesZero) {
         EXPECT_EQ(failed.calls, 1);
         EXPECT_EQ(log.Count("Level Failed = 0"), 1u);
     }
+    // Unfrozen past zero, it fails again on its next counting frame.
+    timer->LevelFailedTimer(false);
+    timer->EndTimer(true);
+    world.Step(kFrame);
+    EXPECT_EQ(failed.calls, 2);
+    EXPECT_FALSE(timer->canStart);
 }
 
 TEST_F(TimerTest, AFrozenTimerNeitherCountsNorFails) {
