@@ -110,7 +110,7 @@ void ScenePointerEvents::ProcessTouch(const Frame& frame, const Touch& touch, bo
         state.primary = first;  // no other finger is down
     }
     RaycastHit hit;
-    const bool any = !overUi && !state.heldByUi && Raycast(frame, touch.position, hit);
+    const bool any = !overUi && Raycast(frame, touch.position, hit);
     Aim(state, any ? &hit : nullptr);
     UpdateHover(state, d.pointerCurrentRaycast.Get());
 
@@ -241,8 +241,7 @@ void ScenePointerEvents::Hold(PointerState& state) {
     PointerEventData& d = state.data;
     if (!d.pressed) return;
     if (d.pointerDrag && d.delta != glm::vec2(0.0f)) {
-        if (!d.dragging &&
-            (!d.useDragThreshold || glm::distance(d.pressPosition, d.position) >= dragThreshold)) {
+        if (!d.dragging && (!d.useDragThreshold || glm::distance(d.pressPosition, d.position) >= dragThreshold)) {
             Execute<IBeginDragHandler>(d.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
             d.dragging = true;
             // A drag taken by another object than the pressed one releases the press, without a click.
@@ -254,8 +253,7 @@ void ScenePointerEvents::Hold(PointerState& state) {
         }
         if (d.dragging) Execute<IDragHandler>(d.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(d); });
     }
-    if (state.primary)
-        Execute<IPressHandler>(state.pressTarget.Get(), [&](IPressHandler& h) { h.OnPressHeld(d); });
+    if (state.primary) Execute<IPressHandler>(state.pressTarget.Get(), [&](IPressHandler& h) { h.OnPressHeld(d); });
 }
 
 void ScenePointerEvents::Release(PointerState& state, bool allowClick) {

@@ -130,6 +130,7 @@ TEST_F(ScenePointer, TapsGoToTheNearestColliderThatTakesPointerRays) {
     AddBox("Far", {0, 0, 8}, {3, 3, 1});
     BoxCollider& nearBox = AddBox("Near", {0, 0, 5});
     camera->rect = {0.0f, 0.0f, 1.0f, 0.9f};  // the top tenth of the screen shows no scene
+    AddBox("Above", {0, 3, 5}, {2, 2, 1});    // what a ray through the top tenth would meet
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
@@ -241,9 +242,9 @@ TEST_F(ScenePointer, MouseHoversAndPressesWithEachButton) {
     step();
     input.QueueMouseMove({100, 100});
     step();
-    EXPECT_EQ(log, (std::vector<std::string>{"Box enter", "Box down", "Box press down", "Box press held", "Box up",
-                                             "Box click", "Box press up", "Box down", "Box up", "Box click",
-                                             "Box exit"}))
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"Box enter", "Box down", "Box press down", "Box press held", "Box up",
+                                        "Box click", "Box press up", "Box down", "Box up", "Box click", "Box exit"}))
         << "only the left button drives the press hooks";
 }
 
