@@ -4,8 +4,8 @@
 namespace spn {
 
 // What a component on a scene object implements to hear the primary pointer (the left mouse
-// button, or the first finger down) press its object's collider, hold, and let go: the same
-// gesture with a mouse and with one finger. Only the collider's own object hears it, not its
+// button, or a finger that lands while no other is down) press its object's collider, hold,
+// and let go: the same gesture with a mouse and with one finger. Only the collider's own object hears it, not its
 // parents. The hold and the release go to the object that took the press, wherever the
 // pointer has gone since, and even when the pointer has moved over the UI.
 class IPressHandler {
