@@ -263,9 +263,11 @@ void World::AddSystem(WorldSystem* system) {
 }
 
 void World::RunPhase(FramePhase phase) {
-    // A system may bring in another (made on first use): walk by index.
-    for (size_t i = 0; i < systems_.size(); ++i)
-        if (systems_[i]->Phase() == phase) systems_[i]->Run(*this);
+    // A system may bring in another (made on first use), which re-sorts the list: walk the
+    // systems as they were when the phase began, so none runs twice; a new one joins next frame.
+    const std::vector<WorldSystem*> running = systems_;
+    for (WorldSystem* system : running)
+        if (system->Phase() == phase) system->Run(*this);
 }
 
 void World::Step(float realDeltaSeconds) {
