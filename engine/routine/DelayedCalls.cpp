@@ -13,44 +13,12 @@
 
 namespace spn {
 
-void RoutineScheduler::LinkCall(Component& owner, uint32_t slot) {
-    OwnerLists& lists = owners_[&owner];
-    CallRecord& c = calls_[slot];
-    c.owner = &owner;
-    c.prev = kNone;
-    c.next = lists.calls;
-    if (lists.calls != kNone) calls_[lists.calls].prev = slot;
-    lists.calls = slot;
-}
-
-void RoutineScheduler::UnlinkCall(uint32_t slot) {
-    CallRecord& c = calls_[slot];
-    if (c.owner == nullptr) return;
-    auto it = owners_.find(c.owner);
-    if (it != owners_.end()) {
-        if (c.prev != kNone)
-            calls_[c.prev].next = c.next;
-        else
-            it->second.calls = c.next;
-        if (c.next != kNone) calls_[c.next].prev = c.prev;
-    }
-    const Component* owner = c.owner;
-    c.owner = nullptr;
-    c.prev = c.next = kNone;
-    DropOwnerIfEmpty(owner);
-}
-
 std::vector<RoutineScheduler::SlotRef> RoutineScheduler::CallsOf(const Component& owner) const {
-    std::vector<SlotRef> slots;
-    auto it = owners_.find(&owner);
-    if (it == owners_.end()) return slots;
-    for (uint32_t s = it->second.calls; s != kNone; s = calls_[s].next)
-        slots.push_back(SlotRef{s, calls_[s].generation});
-    return slots;
+    return SlotsOf(calls_, &OwnerLists::calls, owner);
 }
 
 void RoutineScheduler::FreeCall(uint32_t slot) {
-    UnlinkCall(slot);
+    Unlink(calls_, &OwnerLists::calls, slot);
     CallRecord& c = calls_[slot];
     const uint32_t generation = c.generation + 1;
     c = CallRecord{};
@@ -83,7 +51,7 @@ void RoutineScheduler::Invoke(Component& owner, std::string_view operation, floa
     c.operation = op;
     c.name.assign(operation);
     c.repeat = repeatSeconds;
-    LinkCall(owner, slot);
+    Link(calls_, &OwnerLists::calls, owner, slot);
     ++liveCalls_;
     TimedEntry entry;
     entry.due = GameNow() + static_cast<double>(std::max(0.0f, delaySeconds));

@@ -46,44 +46,13 @@ std::string RoutineScheduler::Describe(const Component* owner) const {
 
 // --- owners ---
 
-void RoutineScheduler::LinkRoutine(Component& owner, uint32_t slot) {
-    OwnerLists& lists = owners_[&owner];
-    RoutineRecord& r = routines_[slot];
-    r.owner = &owner;
-    r.prev = kNone;
-    r.next = lists.routines;
-    if (lists.routines != kNone) routines_[lists.routines].prev = slot;
-    lists.routines = slot;
-}
-
-void RoutineScheduler::UnlinkRoutine(uint32_t slot) {
-    RoutineRecord& r = routines_[slot];
-    if (r.owner == nullptr) return;
-    auto it = owners_.find(r.owner);
-    if (it != owners_.end()) {
-        if (r.prev != kNone)
-            routines_[r.prev].next = r.next;
-        else
-            it->second.routines = r.next;
-        if (r.next != kNone) routines_[r.next].prev = r.prev;
-    }
-    const Component* owner = r.owner;
-    r.owner = nullptr;
-    r.prev = r.next = kNone;
-    DropOwnerIfEmpty(owner);
-}
-
 void RoutineScheduler::DropOwnerIfEmpty(const Component* owner) {
     auto it = owners_.find(owner);
     if (it != owners_.end() && it->second.routines == kNone && it->second.calls == kNone) owners_.erase(it);
 }
 
 std::vector<RoutineScheduler::SlotRef> RoutineScheduler::RoutinesOf(const Component& owner) const {
-    std::vector<SlotRef> slots;
-    auto it = owners_.find(&owner);
-    if (it == owners_.end()) return slots;
-    for (uint32_t s = it->second.routines; s != kNone; s = routines_[s].next)
-        slots.push_back(SlotRef{s, routines_[s].generation});
+    std::vector<SlotRef> slots = SlotsOf(routines_, &OwnerLists::routines, owner);
     std::reverse(slots.begin(), slots.end());  // in the order they were started
     return slots;
 }
@@ -114,7 +83,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     r.resumeAt = r.frame;
     r.live = true;
     r.frame.promise().context = RoutineContext{this, slot};
-    LinkRoutine(owner, slot);
+    Link(routines_, &OwnerLists::routines, owner, slot);
     ++liveRoutines_;
     const RoutineId id = MakeId(slot, r.generation);
     Resume(slot);
@@ -147,7 +116,7 @@ void RoutineScheduler::RequestStop(uint32_t slot) {
 }
 
 void RoutineScheduler::FreeRoutine(uint32_t slot) {
-    UnlinkRoutine(slot);
+    Unlink(routines_, &OwnerLists::routines, slot);
     RoutineRecord& r = routines_[slot];
     if (r.wait == Wait::Seconds) ++staleGame_;
     if (r.wait == Wait::Realtime) ++staleReal_;
@@ -177,7 +146,7 @@ void RoutineScheduler::OnComponentDestroyed(Component& component) {
         const RoutineRecord& r = routines_[ref.slot];
         if (!r.live || r.generation != ref.generation) continue;
         // Even a routine still running loses its owner now: the component's memory is going.
-        UnlinkRoutine(ref.slot);
+        Unlink(routines_, &OwnerLists::routines, ref.slot);
         RequestStop(ref.slot);
     }
     CancelInvoke(component);

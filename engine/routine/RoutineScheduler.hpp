@@ -114,15 +114,21 @@ private:
     void RequestStop(uint32_t slot);
     void FreeRoutine(uint32_t slot);
     void FreeCall(uint32_t slot);
-    void LinkRoutine(Component& owner, uint32_t slot);
-    void UnlinkRoutine(uint32_t slot);
-    void LinkCall(Component& owner, uint32_t slot);
-    void UnlinkCall(uint32_t slot);
-    void DropOwnerIfEmpty(const Component* owner);
     struct SlotRef {
         uint32_t slot;
         uint32_t generation;
     };
+    // An owner's routines and its calls are each a list threaded through the records' prev/next,
+    // headed by one field of its OwnerLists; the same code serves both kinds of record.
+    using OwnerHead = uint32_t OwnerLists::*;
+    template <class Record>
+    void Link(std::vector<Record>& records, OwnerHead head, Component& owner, uint32_t slot);
+    template <class Record>
+    void Unlink(std::vector<Record>& records, OwnerHead head, uint32_t slot);
+    // Newest first.
+    template <class Record>
+    std::vector<SlotRef> SlotsOf(const std::vector<Record>& records, OwnerHead head, const Component& owner) const;
+    void DropOwnerIfEmpty(const Component* owner);
     // Snapshots: ending one may run code that starts or ends others.
     std::vector<SlotRef> RoutinesOf(const Component& owner) const;
     std::vector<SlotRef> CallsOf(const Component& owner) const;
@@ -149,5 +155,45 @@ private:
     size_t liveRoutines_ = 0;
     size_t liveCalls_ = 0;
 };
+
+template <class Record>
+void RoutineScheduler::Link(std::vector<Record>& records, OwnerHead head, Component& owner, uint32_t slot) {
+    uint32_t& first = owners_[&owner].*head;
+    Record& r = records[slot];
+    r.owner = &owner;
+    r.prev = kNone;
+    r.next = first;
+    if (first != kNone) records[first].prev = slot;
+    first = slot;
+}
+
+template <class Record>
+void RoutineScheduler::Unlink(std::vector<Record>& records, OwnerHead head, uint32_t slot) {
+    Record& r = records[slot];
+    if (r.owner == nullptr) return;
+    auto it = owners_.find(r.owner);
+    if (it != owners_.end()) {
+        if (r.prev != kNone)
+            records[r.prev].next = r.next;
+        else
+            it->second.*head = r.next;
+        if (r.next != kNone) records[r.next].prev = r.prev;
+    }
+    const Component* owner = r.owner;
+    r.owner = nullptr;
+    r.prev = r.next = kNone;
+    DropOwnerIfEmpty(owner);
+}
+
+template <class Record>
+std::vector<RoutineScheduler::SlotRef> RoutineScheduler::SlotsOf(const std::vector<Record>& records, OwnerHead head,
+                                                                 const Component& owner) const {
+    std::vector<SlotRef> slots;
+    auto it = owners_.find(&owner);
+    if (it == owners_.end()) return slots;
+    for (uint32_t s = it->second.*head; s != kNone; s = records[s].next)
+        slots.push_back(SlotRef{s, records[s].generation});
+    return slots;
+}
 
 }  // namespace spn
