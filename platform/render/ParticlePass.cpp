@@ -16,25 +16,12 @@
 
 namespace spn {
 
-ParticlePass::ParticlePass() : program_("particles", shaders::kParticleVertex, shaders::kParticleFragment) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &buffer_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glBindVertexArray(0);
-}
+ParticlePass::ParticlePass()
+    : program_("particles", shaders::kParticleVertex, shaders::kParticleFragment),
+      stream_(sizeof(Vertex),
+              {{3, offsetof(Vertex, position)}, {2, offsetof(Vertex, uv)}, {4, offsetof(Vertex, color)}}) {}
 
-ParticlePass::~ParticlePass() {
-    if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
-    if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
-}
+ParticlePass::~ParticlePass() = default;
 
 void ParticlePass::Draw(const CameraView& view, const FrameScene& scene, GpuResources& gpu, RenderStats& stats) {
     if (!program_.IsValid() || scene.particles.empty()) return;
@@ -53,8 +40,7 @@ void ParticlePass::Draw(const CameraView& view, const FrameScene& scene, GpuReso
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    stream_.Bind();
 
     const float tanHalfFov = std::tan(glm::radians(view.camera->fieldOfView) * 0.5f);
     struct Sorted {

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/gl/GlProgram.hpp"
+#include "platform/gl/GlVertexStream.hpp"
 
 namespace spn {
 
@@ -31,8 +32,7 @@ private:
         glm::vec4 color;
     };
     gl::GlProgram program_;
-    GLuint vao_ = 0;
-    GLuint buffer_ = 0;
+    gl::GlVertexStream stream_;
     std::vector<Vertex> vertices_;
 };
 

@@ -53,25 +53,13 @@ float VerticalPlace(TextAnchor anchor) {
 
 }  // namespace
 
-UiPass::UiPass() : program_("ui", shaders::kUiVertex, shaders::kUiFragment), textCache_(rasterizer_) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &buffer_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glBindVertexArray(0);
-}
+UiPass::UiPass()
+    : program_("ui", shaders::kUiVertex, shaders::kUiFragment),
+      stream_(sizeof(Vertex),
+              {{2, offsetof(Vertex, position)}, {2, offsetof(Vertex, uv)}, {4, offsetof(Vertex, color)}}),
+      textCache_(rasterizer_) {}
 
-UiPass::~UiPass() {
-    if (buffer_ != 0) glDeleteBuffers(1, &buffer_);
-    if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
-}
+UiPass::~UiPass() = default;
 
 void UiPass::Use(GLuint texture, const std::optional<glm::ivec4>& clip) {
     if (texture == batchTexture_ && clip == batchClip_) return;
@@ -162,8 +150,7 @@ void UiPass::Draw(World& world, glm::ivec2 screenSize, GpuResources& gpu, Render
     program_.Use();
     program_.Set("uScreenSize", glm::vec2(screenSize));
     program_.Set("uTexture", 0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    stream_.Bind();
     batchTexture_ = 0;
     batchClip_.reset();
 

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/gl/GlProgram.hpp"
+#include "platform/gl/GlVertexStream.hpp"
 #include "platform/text/TextCache.hpp"
 #include "platform/text/TextRasterizer.hpp"
 
@@ -43,8 +44,7 @@ private:
     void Flush();
 
     gl::GlProgram program_;
-    GLuint vao_ = 0;
-    GLuint buffer_ = 0;
+    gl::GlVertexStream stream_;
     TextRasterizer rasterizer_;
     TextCache textCache_;
     std::vector<Vertex> batch_;
