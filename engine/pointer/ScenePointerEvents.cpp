@@ -18,18 +18,9 @@ namespace spn {
 
 namespace {
 
-bool Contains(const std::vector<Ref<GameObject>>& list, const GameObject* object) {
-    return std::any_of(list.begin(), list.end(), [&](const Ref<GameObject>& r) { return r.Get() == object; });
-}
-
 template <class I, class F>
 bool Execute(GameObject* object, F&& call) {
     return EventSystem::Execute<I>(object, std::forward<F>(call));
-}
-
-template <class I>
-GameObject* FindHandler(GameObject* object) {
-    return EventSystem::FindHandler<I>(object);
 }
 
 }  // namespace
@@ -77,16 +68,6 @@ bool ScenePointerEvents::Raycast(const Frame& frame, glm::vec2 screenPoint, Rayc
     return frame.physics->Raycast(ray, hit, depth / along, layers, hitTriggers) && hit.collider;
 }
 
-ScenePointerEvents::PointerState& ScenePointerEvents::State(int pointerId, PointerButton button) {
-    auto [it, made] = pointers_.try_emplace(pointerId);
-    if (made) {
-        it->second.data.pointerId = pointerId;
-        it->second.data.button = button;
-    }
-    it->second.seen = true;
-    return it->second;
-}
-
 void ScenePointerEvents::Aim(PointerState& state, const RaycastHit* hit) {
     if (state.heldByUi) hit = nullptr;
     PointerEventData& d = state.data;
@@ -98,7 +79,7 @@ void ScenePointerEvents::Aim(PointerState& state, const RaycastHit* hit) {
 
 void ScenePointerEvents::ProcessTouch(const Frame& frame, const Touch& touch, bool first) {
     const bool known = pointers_.contains(touch.fingerId);
-    PointerState& state = State(touch.fingerId, PointerButton::Left);
+    PointerState& state = SeePointer(pointers_, touch.fingerId, PointerButton::Left);
     PointerEventData& d = state.data;
     d.delta = known && touch.phase != TouchPhase::Began ? touch.position - d.position : glm::vec2(0.0f);
     d.position = touch.position;
@@ -112,7 +93,7 @@ void ScenePointerEvents::ProcessTouch(const Frame& frame, const Touch& touch, bo
     RaycastHit hit;
     const bool any = !overUi && Raycast(frame, touch.position, hit);
     Aim(state, any ? &hit : nullptr);
-    UpdateHover(state, d.pointerCurrentRaycast.Get());
+    UpdatePointerHover(state, d.pointerCurrentRaycast.Get());
 
     switch (touch.phase) {
         case TouchPhase::Began:
@@ -128,7 +109,7 @@ void ScenePointerEvents::ProcessTouch(const Frame& frame, const Touch& touch, bo
             // A cancelled touch (the system took it) clicks nothing.
             if (d.pressed) Release(state, touch.phase == TouchPhase::Ended);
             state.heldByUi = false;
-            UpdateHover(state, nullptr);  // a lifted finger is over nothing any more
+            UpdatePointerHover(state, nullptr);  // a lifted finger is over nothing any more
             break;
     }
 }
@@ -145,13 +126,13 @@ void ScenePointerEvents::ProcessMouse(const Frame& frame, Input& input) {
     constexpr PointerButton buttons[] = {PointerButton::Left, PointerButton::Right, PointerButton::Middle};
     for (int b = 0; b < 3; ++b) {
         const bool known = pointers_.contains(ids[b]);
-        PointerState& state = State(ids[b], buttons[b]);
+        PointerState& state = SeePointer(pointers_, ids[b], buttons[b]);
         PointerEventData& d = state.data;
         d.delta = known ? position - d.position : glm::vec2(0.0f);
         d.position = position;
         const auto aim = [&] {
             Aim(state, any ? &hit : nullptr);
-            if (b == 0) UpdateHover(state, d.pointerCurrentRaycast.Get());
+            if (b == 0) UpdatePointerHover(state, d.pointerCurrentRaycast.Get());
         };
         const auto startPress = [&] {
             state.heldByUi = overUi;
@@ -192,87 +173,27 @@ void ScenePointerEvents::ProcessMouse(const Frame& frame, Input& input) {
     }
 }
 
-void ScenePointerEvents::UpdateHover(PointerState& state, GameObject* target) {
-    std::vector<Ref<GameObject>> chain;
-    for (Transform* t = target ? &target->transform() : nullptr; t; t = t->parent())
-        chain.emplace_back(&t->gameObject());
-    if (chain.size() == state.hovered.size() &&
-        std::equal(chain.begin(), chain.end(), state.hovered.begin(),
-                   [](const Ref<GameObject>& a, const Ref<GameObject>& b) { return a.Get() == b.Get(); }))
-        return;
-    const std::vector<Ref<GameObject>> old = std::move(state.hovered);
-    state.hovered = chain;
-    state.data.pointerEnter = target;
-    for (const Ref<GameObject>& o : old)
-        if (GameObject* object = o.Get(); object && !Contains(chain, object))
-            Execute<IPointerExitHandler>(object, [&](IPointerExitHandler& h) { h.OnPointerExit(state.data); });
-    for (const Ref<GameObject>& n : chain)
-        if (GameObject* object = n.Get(); object && !Contains(old, object))
-            Execute<IPointerEnterHandler>(object, [&](IPointerEnterHandler& h) { h.OnPointerEnter(state.data); });
-}
-
 void ScenePointerEvents::Press(PointerState& state) {
-    PointerEventData& d = state.data;
-    d.pressed = true;
-    d.dragging = false;
-    d.eligibleForClick = true;
-    d.useDragThreshold = true;
-    d.pressPosition = d.position;
-    d.delta = glm::vec2(0.0f);
-    GameObject* hit = d.pointerCurrentRaycast.Get();
-    d.rawPointerPress = hit;
-    state.clickTarget = FindHandler<IPointerClickHandler>(hit);
-
-    GameObject* pressed =
-        EventSystem::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-    // An object that only clicks still counts as pressed, so that it can be released.
-    d.pointerPress = pressed ? pressed : state.clickTarget.Get();
-    d.pointerDrag = FindHandler<IDragHandler>(hit);
-    Execute<IInitializePotentialDragHandler>(
-        d.pointerDrag.Get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
-
+    GameObject* hit = state.data.pointerCurrentRaycast.Get();
+    PressPointer(state);
     if (state.primary && hit) {
         state.pressTarget = hit;
-        Execute<IPressHandler>(hit, [&](IPressHandler& h) { h.OnPressDown(d); });
+        Execute<IPressHandler>(hit, [&](IPressHandler& h) { h.OnPressDown(state.data); });
     }
 }
 
 void ScenePointerEvents::Hold(PointerState& state) {
     PointerEventData& d = state.data;
     if (!d.pressed) return;
-    if (d.pointerDrag && d.delta != glm::vec2(0.0f)) {
-        if (!d.dragging && (!d.useDragThreshold || glm::distance(d.pressPosition, d.position) >= dragThreshold)) {
-            Execute<IBeginDragHandler>(d.pointerDrag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
-            d.dragging = true;
-            // A drag taken by another object than the pressed one releases the press, without a click.
-            if (GameObject* pressed = d.pointerPress.Get(); pressed != d.pointerDrag.Get()) {
-                Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-                d.pointerPress = nullptr;
-                d.eligibleForClick = false;
-            }
-        }
-        if (d.dragging) Execute<IDragHandler>(d.pointerDrag.Get(), [&](IDragHandler& h) { h.OnDrag(d); });
-    }
+    DragPointer(state, dragThreshold);
     if (state.primary) Execute<IPressHandler>(state.pressTarget.Get(), [&](IPressHandler& h) { h.OnPressHeld(d); });
 }
 
 void ScenePointerEvents::Release(PointerState& state, bool allowClick) {
-    PointerEventData& d = state.data;
-    d.pressed = false;
-    Execute<IPointerUpHandler>(d.pointerPress.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
-    GameObject* clickTarget = FindHandler<IPointerClickHandler>(d.pointerCurrentRaycast.Get());
-    if (allowClick && d.eligibleForClick && clickTarget && clickTarget == state.clickTarget.Get())
-        Execute<IPointerClickHandler>(clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
-    if (d.dragging) Execute<IEndDragHandler>(d.pointerDrag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(d); });
-    Execute<IInitializePotentialDragHandler>(d.pointerDrag.Get(),
-                                             [&](IInitializePotentialDragHandler& h) { h.OnReleasePotentialDrag(d); });
-    if (state.primary) Execute<IPressHandler>(state.pressTarget.Get(), [&](IPressHandler& h) { h.OnPressUp(d); });
-    d.dragging = false;
-    d.eligibleForClick = false;
-    d.pointerPress = nullptr;
-    d.rawPointerPress = nullptr;
-    d.pointerDrag = nullptr;
-    state.clickTarget = nullptr;
+    SendPointerRelease(state, allowClick);
+    if (state.primary)
+        Execute<IPressHandler>(state.pressTarget.Get(), [&](IPressHandler& h) { h.OnPressUp(state.data); });
+    ClearPointerPress(state);
     state.pressTarget = nullptr;
     state.primary = false;
 }
@@ -284,7 +205,7 @@ void ScenePointerEvents::Forget(int pointerId) {
     if (state.data.pressed) Release(state, false);
     state.heldByUi = false;
     Aim(state, nullptr);
-    UpdateHover(state, nullptr);
+    UpdatePointerHover(state, nullptr);
     pointers_.erase(it);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/WorldSystem.hpp"
 #include "engine/pointer/RaycastLayers.hpp"
+#include "engine/ui/PointerDispatch.hpp"
 #include "engine/ui/PointerEventData.hpp"
 
 namespace spn {
@@ -57,14 +58,10 @@ public:
     bool Raycast(glm::vec2 screenPoint, RaycastHit& hit);
 
 private:
-    struct PointerState {
-        PointerEventData data;
-        std::vector<Ref<GameObject>> hovered;  // the hovered object and its parents, nearest first
-        Ref<GameObject> clickTarget;           // what would take a click, as found at the press
-        Ref<GameObject> pressTarget;           // the collider's object that took the press hooks
-        bool primary = false;                  // drives the press hooks during its press
-        bool heldByUi = false;                 // pressed over the UI: the UI keeps it until release
-        bool seen = false;
+    struct PointerState : PointerTrack {
+        Ref<GameObject> pressTarget;  // the collider's object that took the press hooks
+        bool primary = false;         // drives the press hooks during its press
+        bool heldByUi = false;        // pressed over the UI: the UI keeps it until release
     };
 
     struct Frame {
@@ -74,12 +71,10 @@ private:
     };
 
     bool Raycast(const Frame& frame, glm::vec2 screenPoint, RaycastHit& hit) const;
-    PointerState& State(int pointerId, PointerButton button);
     // Points the pointer at what is under it now (nothing while the UI has it).
     void Aim(PointerState& state, const RaycastHit* hit);
     void ProcessTouch(const Frame& frame, const Touch& touch, bool first);
     void ProcessMouse(const Frame& frame, Input& input);
-    void UpdateHover(PointerState& state, GameObject* target);
     void Press(PointerState& state);
     void Hold(PointerState& state);
     void Release(PointerState& state, bool allowClick);

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/WorldSystem.hpp"
+#include "engine/ui/PointerDispatch.hpp"
 #include "engine/ui/PointerEventData.hpp"
 
 namespace spn {
@@ -90,20 +91,11 @@ public:
     }
 
 private:
-    struct PointerState {
-        PointerEventData data;
-        std::vector<Ref<GameObject>> hovered;  // the hovered object and its parents, nearest first
-        Ref<GameObject> clickTarget;           // what would take a click, as found at the press
-        bool seen = false;
-    };
+    using PointerState = PointerTrack;
 
     GameObject* Raycast(glm::vec2 screenPoint) const;
-    PointerState& State(int pointerId, PointerButton button);
     void ProcessTouch(const Touch& touch);
     void ProcessMouse(Input& input);
-    void UpdateHover(PointerState& state, GameObject* target);
-    void Press(PointerState& state);
-    void Drag(PointerState& state);
     void Release(PointerState& state, bool allowClick);
     void Forget(int pointerId);
 
