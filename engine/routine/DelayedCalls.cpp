@@ -38,14 +38,7 @@ void RoutineScheduler::Invoke(Component& owner, std::string_view operation, floa
                                owner.transform().Path()));
         return;
     }
-    uint32_t slot;
-    if (!freeCalls_.empty()) {
-        slot = freeCalls_.back();
-        freeCalls_.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(calls_.size());
-        calls_.emplace_back();
-    }
+    const uint32_t slot = TakeSlot(calls_, freeCalls_);
     CallRecord& c = calls_[slot];
     c.live = true;
     c.operation = op;

@@ -70,14 +70,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
             fmt::format("StartRoutine on {}: the object is inactive, so the routine does not run", Describe(&owner)));
         return 0;
     }
-    uint32_t slot;
-    if (!freeRoutines_.empty()) {
-        slot = freeRoutines_.back();
-        freeRoutines_.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(routines_.size());
-        routines_.emplace_back();
-    }
+    const uint32_t slot = TakeSlot(routines_, freeRoutines_);
     RoutineRecord& r = routines_[slot];
     r.frame = routine.Release();
     r.resumeAt = r.frame;

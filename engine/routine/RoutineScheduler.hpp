@@ -129,6 +129,9 @@ private:
     template <class Record>
     std::vector<SlotRef> SlotsOf(const std::vector<Record>& records, OwnerHead head, const Component& owner) const;
     void DropOwnerIfEmpty(const Component* owner);
+    // A freed slot again, else a new one at the end.
+    template <class Record>
+    static uint32_t TakeSlot(std::vector<Record>& records, std::vector<uint32_t>& freeSlots);
     // Snapshots: ending one may run code that starts or ends others.
     std::vector<SlotRef> RoutinesOf(const Component& owner) const;
     std::vector<SlotRef> CallsOf(const Component& owner) const;
@@ -183,6 +186,17 @@ void RoutineScheduler::Unlink(std::vector<Record>& records, OwnerHead head, uint
     r.owner = nullptr;
     r.prev = r.next = kNone;
     DropOwnerIfEmpty(owner);
+}
+
+template <class Record>
+uint32_t RoutineScheduler::TakeSlot(std::vector<Record>& records, std::vector<uint32_t>& freeSlots) {
+    if (freeSlots.empty()) {
+        records.emplace_back();
+        return static_cast<uint32_t>(records.size() - 1);
+    }
+    const uint32_t slot = freeSlots.back();
+    freeSlots.pop_back();
+    return slot;
 }
 
 template <class Record>
