@@ -20,14 +20,9 @@ void FullBodyIK::SolveArm(IKSystem& system, const IKEffector& effector, HumanBon
     const float positionWeight = math::Clamp01(effector.positionWeight);
     const float rotationWeight = math::Clamp01(effector.rotationWeight);
     if (!target || (positionWeight <= 0.0f && rotationWeight <= 0.0f)) return;
-    Transform* upper = Bone(upperRole);
-    Transform* mid = Bone(midRole);
-    Transform* end = Bone(endRole);
-    if (!upper || !mid || !end) return;
-
-    system.Touch(*upper);
-    system.Touch(*mid);
-    system.Touch(*end);
+    const std::optional<Limb> limb = TouchLimb(system, upperRole, midRole, endRole);
+    if (!limb) return;
+    const auto [upper, mid, end] = *limb;
     if (positionWeight > 0.0f) {
         const glm::vec3 goal = math::Lerp(end->Position(), target->Position(), positionWeight);
         // Elbows bend back when the animation holds the arm straight.

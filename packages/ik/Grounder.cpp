@@ -49,13 +49,9 @@ void Grounder::Probe(Foot& foot, const Transform& bone, const Transform& root, f
 
 void Grounder::PlaceFoot(IKSystem& system, Foot& foot, HumanBone upperRole, HumanBone midRole, HumanBone endRole,
                          const Transform& root, float w) {
-    Transform* upper = Bone(upperRole);
-    Transform* mid = Bone(midRole);
-    Transform* end = Bone(endRole);
-    if (!upper || !mid || !end) return;
-    system.Touch(*upper);
-    system.Touch(*mid);
-    system.Touch(*end);
+    const std::optional<Limb> limb = TouchLimb(system, upperRole, midRole, endRole);
+    if (!limb) return;
+    const auto [upper, mid, end] = *limb;
     const glm::vec3 up = root.Up();
     const glm::quat footRotation = end->Rotation();
     // Knees bend forward when the animation holds a leg straight.

@@ -37,6 +37,16 @@ Transform* IKSolverComponent::OptionalBone(HumanBone role) {
     return a ? a->GetBoneTransform(role) : nullptr;
 }
 
+std::optional<IKSolverComponent::Limb> IKSolverComponent::TouchLimb(IKSystem& system, HumanBone upperRole,
+                                                                    HumanBone midRole, HumanBone endRole) {
+    const Limb limb{Bone(upperRole), Bone(midRole), Bone(endRole)};
+    if (!limb.upper || !limb.mid || !limb.end) return std::nullopt;
+    system.Touch(*limb.upper);
+    system.Touch(*limb.mid);
+    system.Touch(*limb.end);
+    return limb;
+}
+
 Transform* IKSolverComponent::Bone(HumanBone role) {
     Animator* a = Skeleton();
     if (!a) return nullptr;

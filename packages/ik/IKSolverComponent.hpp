@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <unordered_set>
 
@@ -39,6 +40,16 @@ public:
     Transform* CharacterRoot();
 
 protected:
+    // The three bones of an arm or a leg, from the shoulder or hip down.
+    struct Limb {
+        Transform* upper;
+        Transform* mid;
+        Transform* end;
+    };
+    // A limb's bones (a missing one reported, as by Bone), each touched for the pass; nothing
+    // when one is missing.
+    std::optional<Limb> TouchLimb(IKSystem& system, HumanBone upperRole, HumanBone midRole, HumanBone endRole);
+
     // Logs `message` the first time `key` comes up for this component.
     void WarnOnce(const std::string& key, const std::string& message);
     std::string Describe() const;
