@@ -78,11 +78,9 @@ void ScenePointerEvents::Aim(PointerState& state, const RaycastHit* hit) {
 }
 
 void ScenePointerEvents::ProcessTouch(const Frame& frame, const Touch& touch, bool first) {
-    const bool known = pointers_.contains(touch.fingerId);
-    PointerState& state = SeePointer(pointers_, touch.fingerId, PointerButton::Left);
+    PointerState& state =
+        SeePointer(pointers_, touch.fingerId, PointerButton::Left, touch.position, touch.phase == TouchPhase::Began);
     PointerEventData& d = state.data;
-    d.delta = known && touch.phase != TouchPhase::Began ? touch.position - d.position : glm::vec2(0.0f);
-    d.position = touch.position;
 
     const bool overUi = frame.ui && frame.ui->IsPointerOverGameObject(touch.fingerId);
     if (touch.phase == TouchPhase::Began) {
@@ -122,14 +120,9 @@ void ScenePointerEvents::ProcessMouse(const Frame& frame, Input& input) {
     RaycastHit hit;
     const bool any = !simulating && !overUi && Raycast(frame, position, hit);
 
-    constexpr int ids[] = {kMouseLeftPointer, kMouseRightPointer, kMouseMiddlePointer};
-    constexpr PointerButton buttons[] = {PointerButton::Left, PointerButton::Right, PointerButton::Middle};
     for (int b = 0; b < 3; ++b) {
-        const bool known = pointers_.contains(ids[b]);
-        PointerState& state = SeePointer(pointers_, ids[b], buttons[b]);
+        PointerState& state = SeePointer(pointers_, kMousePointerIds[b], kMousePointerButtons[b], position);
         PointerEventData& d = state.data;
-        d.delta = known ? position - d.position : glm::vec2(0.0f);
-        d.position = position;
         const auto aim = [&] {
             Aim(state, any ? &hit : nullptr);
             if (b == 0) UpdatePointerHover(state, d.pointerCurrentRaycast.Get());

@@ -50,11 +50,9 @@ GameObject* EventSystem::RaycastTopmost(glm::vec2 screenPoint) {
 }
 
 void EventSystem::ProcessTouch(const Touch& touch) {
-    const bool known = pointers_.contains(touch.fingerId);
-    PointerState& state = SeePointer(pointers_, touch.fingerId, PointerButton::Left);
+    PointerState& state =
+        SeePointer(pointers_, touch.fingerId, PointerButton::Left, touch.position, touch.phase == TouchPhase::Began);
     PointerEventData& d = state.data;
-    d.delta = known && touch.phase != TouchPhase::Began ? touch.position - d.position : glm::vec2(0.0f);
-    d.position = touch.position;
     GameObject* hit = Raycast(touch.position);
     d.pointerCurrentRaycast = hit;
     UpdatePointerHover(state, hit);
@@ -84,14 +82,9 @@ void EventSystem::ProcessMouse(Input& input) {
     GameObject* hit = Raycast(position);
     const bool simulating = input.SimulateTouchWithMouse();
 
-    constexpr int ids[] = {kMouseLeftPointer, kMouseRightPointer, kMouseMiddlePointer};
-    constexpr PointerButton buttons[] = {PointerButton::Left, PointerButton::Right, PointerButton::Middle};
     for (int b = 0; b < 3; ++b) {
-        const bool known = pointers_.contains(ids[b]);
-        PointerState& state = SeePointer(pointers_, ids[b], buttons[b]);
+        PointerState& state = SeePointer(pointers_, kMousePointerIds[b], kMousePointerButtons[b], position);
         PointerEventData& d = state.data;
-        d.delta = known ? position - d.position : glm::vec2(0.0f);
-        d.position = position;
         d.pointerCurrentRaycast = hit;
         if (simulating) {
             // Finger 0 carries the left button now; the mouse only answers IsPointerOverGameObject.

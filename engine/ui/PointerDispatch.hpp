@@ -2,6 +2,8 @@
 #include <map>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Ref.hpp"
 #include "engine/ui/PointerEventData.hpp"
 
@@ -19,14 +21,24 @@ struct PointerTrack {
     bool seen = false;                     // reported this frame; pointers not seen have gone away
 };
 
-// The pointer's state, made on first sight, and marked seen this frame.
+// The mouse's buttons as pointers, in the order of Input's button numbers.
+constexpr int kMousePointerIds[] = {kMouseLeftPointer, kMouseRightPointer, kMouseMiddlePointer};
+constexpr PointerButton kMousePointerButtons[] = {PointerButton::Left, PointerButton::Right, PointerButton::Middle};
+
+// The pointer's state, made on first sight, marked seen this frame and moved to `position`.
+// Its delta is the move since the last frame: none on first sight, nor when `restart` (a
+// finger landing anew).
 template <class State>
-State& SeePointer(std::map<int, State>& pointers, int pointerId, PointerButton button) {
+State& SeePointer(std::map<int, State>& pointers, int pointerId, PointerButton button, glm::vec2 position,
+                  bool restart = false) {
     auto [it, made] = pointers.try_emplace(pointerId);
+    PointerEventData& d = it->second.data;
     if (made) {
-        it->second.data.pointerId = pointerId;
-        it->second.data.button = button;
+        d.pointerId = pointerId;
+        d.button = button;
     }
+    d.delta = made || restart ? glm::vec2(0.0f) : position - d.position;
+    d.position = position;
     it->second.seen = true;
     return it->second;
 }
