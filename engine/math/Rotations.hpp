@@ -3,6 +3,11 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+// The vector Angle must be in sight wherever the rotation one is: a quaternion converts
+// implicitly from a vec3 of Euler angles, so Angle(vec3, vec3) would otherwise quietly
+// measure two rotations.
+#include "engine/math/Vectors.hpp"
+
 // Rotations in the world's left-handed axes (+X right, +Y up, +Z forward). Euler angles are
 // degrees applied Z (roll), then X (pitch), then Y (yaw): rotation = qY * qX * qZ. A positive
 // yaw turns +Z towards +X, a positive pitch turns +Z towards -Y, a positive roll turns +X
