@@ -265,8 +265,9 @@ void World::AddSystem(WorldSystem* system) {
 void World::RunPhase(FramePhase phase) {
     // A system may bring in another (made on first use), which re-sorts the list: walk the
     // systems as they were when the phase began, so none runs twice; a new one joins next frame.
-    const std::vector<WorldSystem*> running = systems_;
-    for (WorldSystem* system : running)
+    // The copy reuses one buffer, so the frame loop allocates nothing here.
+    phaseSystems_.assign(systems_.begin(), systems_.end());
+    for (WorldSystem* system : phaseSystems_)
         if (system->Phase() == phase) system->Run(*this);
 }
 

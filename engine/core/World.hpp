@@ -164,6 +164,7 @@ private:
     // In creation order, so teardown can run in reverse; there are only a few.
     std::vector<std::pair<std::type_index, ServicePtr>> services_;
     std::vector<WorldSystem*> systems_;
+    std::vector<WorldSystem*> phaseSystems_;  // the systems of the phase being run
     World* previousCurrent_ = nullptr;
 };
 
