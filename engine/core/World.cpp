@@ -8,11 +8,7 @@
 
 namespace spn {
 
-namespace {
-World* g_current = nullptr;
-}
-
-World::World() : input_(std::make_unique<Input>()), previousCurrent_(g_current) { g_current = this; }
+World::World() : input_(std::make_unique<Input>()) {}
 
 World::~World() {
     // Objects go first, while the services their components talk to still exist.
@@ -21,10 +17,7 @@ World::~World() {
     pendingDestroyComponents_.clear();
     systems_.clear();
     while (!services_.empty()) services_.pop_back();
-    if (g_current == this) g_current = previousCurrent_;
 }
-
-World* World::Current() { return g_current; }
 
 SettingsStore& World::prefs() {
     if (prefs_) return *prefs_;

@@ -31,9 +31,6 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world that game code reaches through static lookups (the latest one made).
-    static World* Current();
-
     Time time;
     Input& input() { return *input_; }
     // The player's settings; an in-memory store until the app or a test sets one.
@@ -165,7 +162,6 @@ private:
     std::vector<std::pair<std::type_index, ServicePtr>> services_;
     std::vector<WorldSystem*> systems_;
     std::vector<WorldSystem*> phaseSystems_;  // the systems of the phase being run
-    World* previousCurrent_ = nullptr;
 };
 
 }  // namespace spn

@@ -38,7 +38,7 @@ void CameraManager::AddUpdate() { GameManager::AddTick(this); }
 void CameraManager::RemoveUpdate() { GameManager::RemoveTick(this); }
 
 void CameraManager::Init() {
-    gameManager = GameManager::Instance();
+    gameManager = GameManager::Instance(world());
     if (MainCamera) CameraAnimators.emplace_back(MainCamera->gameObject().GetComponent<Animator>());
     if (CameraBrain) camera = CameraBrain->gameObject().GetComponent<Camera>();
     if (MainCamera) {

@@ -15,9 +15,9 @@ void Activity::OnEnable() {
 }
 
 void Activity::Init() {
-    UI = UIManager::Instance();
+    UI = UIManager::Instance(world());
     if (PlayerInitPosition)
-        if (GameManager* gm = GameManager::Instance()) gm->SetPlayerPosition(PlayerInitPosition.Get());
+        if (GameManager* gm = GameManager::Instance(world())) gm->SetPlayerPosition(PlayerInitPosition.Get());
 }
 
 Routine Activity::StartDelay() {

@@ -19,7 +19,7 @@ public:
     Ref<game::Activity> currentActivity;
 
     // Reached through the stored instance only, never by searching the scene.
-    static ActivityManager* Instance() { return StoredInstance(); }
+    static ActivityManager* Instance(World& world) { return StoredInstance(world); }
 
     bool WantsUpdates() const override { return false; }
     void Awake() override;

@@ -17,7 +17,7 @@ void ControllerInputManager::RemoveUpdate() { GameManager::RemoveTick(this); }
 
 void ControllerInputManager::Init() {
     if (!m_Cam)
-        if (CameraManager* cameras = CameraManager::Instance(); cameras && cameras->CameraBrain)
+        if (CameraManager* cameras = CameraManager::Instance(world()); cameras && cameras->CameraBrain)
             m_Cam = &cameras->CameraBrain->transform();
     m_Character = gameObject().GetComponent<GroundMechanics>();
     m_Run = true;

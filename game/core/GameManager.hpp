@@ -45,15 +45,15 @@ public:
     // list while the component is enabled. Nothing happens when the scene has no manager.
     template <class T>
     static void RegisterInit(T* component) {
-        if (GameManager* gm = Instance()) gm->m_InitAllBehavior = gm->m_InitAllBehavior.Add(component, &T::Init);
+        if (GameManager* gm = Instance(component->world())) gm->m_InitAllBehavior = gm->m_InitAllBehavior.Add(component, &T::Init);
     }
     template <class T>
     static void AddTick(T* component) {
-        if (GameManager* gm = Instance()) gm->m_TickUpdate = gm->m_TickUpdate.Add(component, &T::TickUpdate);
+        if (GameManager* gm = Instance(component->world())) gm->m_TickUpdate = gm->m_TickUpdate.Add(component, &T::TickUpdate);
     }
     template <class T>
     static void RemoveTick(T* component) {
-        if (GameManager* gm = Instance()) gm->m_TickUpdate = gm->m_TickUpdate.Remove(component, &T::TickUpdate);
+        if (GameManager* gm = Instance(component->world())) gm->m_TickUpdate = gm->m_TickUpdate.Remove(component, &T::TickUpdate);
     }
 
     void InitAllBehavior();

@@ -1,8 +1,25 @@
 #pragma once
+#include <typeindex>
+#include <unordered_map>
+
+#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/World.hpp"
 
 namespace spn::game {
+
+// The managers' stored instances of one world, so two worlds never see each other's.
+class InstanceSlots {
+public:
+    Component* Get(std::type_index type) const {
+        auto it = slots_.find(type);
+        return it == slots_.end() ? nullptr : it->second.Get();
+    }
+    void Set(std::type_index type, Component* instance) { slots_[type].Reset(instance); }
+
+private:
+    std::unordered_map<std::type_index, Ref<Component>> slots_;
+};
 
 // The one-per-scene instance of a manager. A manager stores itself at creation when no live
 // instance is stored; `Instance()` falls back to the first live one in the loaded scenes and
@@ -11,22 +28,19 @@ namespace spn::game {
 template <class T>
 class Singleton {
 public:
-    static T* Instance() {
-        if (T* stored = instance_.Get()) return stored;
-        World* world = World::Current();
-        T* found = world ? world->FindFirst<T>() : nullptr;
-        instance_.Reset(found);
+    static T* Instance(World& world) {
+        if (T* stored = StoredInstance(world)) return stored;
+        T* found = world.FindFirst<T>();
+        world.Get<InstanceSlots>().Set(typeid(T), found);
         return found;
     }
-    static T* StoredInstance() { return instance_.Get(); }
+    static T* StoredInstance(World& world) { return static_cast<T*>(world.Get<InstanceSlots>().Get(typeid(T))); }
 
 protected:
     static void StoreInstance(T* self) {
-        if (!instance_) instance_.Reset(self);
+        World& world = self->world();
+        if (!StoredInstance(world)) world.Get<InstanceSlots>().Set(typeid(T), self);
     }
-
-private:
-    static inline Ref<T> instance_;
 };
 
 }  // namespace spn::game

@@ -14,7 +14,7 @@ constexpr double kSkipLeft = 0.2;
 }  // namespace
 
 void TimelineController::Play() {
-    if (TimelineManager* manager = TimelineManager::Instance()) {
+    if (TimelineManager* manager = TimelineManager::Instance(world())) {
         manager->PlayFromTimelines(Cutscene);
         return;
     }

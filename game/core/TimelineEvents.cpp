@@ -8,7 +8,7 @@
 namespace spn::game {
 
 void TimelineEvents::OnEnable() {
-    if (TimelineManager* manager = TimelineManager::Instance()) {
+    if (TimelineManager* manager = TimelineManager::Instance(world())) {
         manager->SkipButtonHandler(SkipAble);
         manager->isTimeLine(true);
     } else {
@@ -19,7 +19,7 @@ void TimelineEvents::OnEnable() {
 
 void TimelineEvents::OnDisable() {
     // Quietly without a manager: at scene teardown it may be gone first.
-    if (TimelineManager* manager = TimelineManager::Instance()) {
+    if (TimelineManager* manager = TimelineManager::Instance(world())) {
         manager->SkipButtonHandler(false);
         manager->isTimeLine(false);
     }

@@ -30,7 +30,7 @@ void TimelineManager::Start() {
 }
 
 void TimelineManager::Init() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = GameManager::Instance(world());
     Player = gm && gm->Player ? gm->Player->gameObject().GetComponent<TimelineHandler>() : nullptr;
     if (!Player) Log("TimelineManager: the player rig has no TimelineHandler; cutscenes leave the rig alone");
     SkipButtonHandler(false);
@@ -42,7 +42,7 @@ void TimelineManager::SkipButtonHandler(bool skiable) {
 
 void TimelineManager::isTimeLine(bool status) {
     if (Player) Player->IsTimeLine(status);
-    if (UIManager* ui = UIManager::Instance()) ui->Focus(status);
+    if (UIManager* ui = UIManager::Instance(world())) ui->Focus(status);
 }
 
 void TimelineManager::PlayFromTimelines(Cutscene CurrentCutscene) {

@@ -29,7 +29,7 @@ public:
     Ref<TimelineHandler> Player;
 
     // Reached through the stored instance only, never by searching the scene.
-    static TimelineManager* Instance() { return StoredInstance(); }
+    static TimelineManager* Instance(World& world) { return StoredInstance(world); }
 
     bool WantsUpdates() const override { return false; }
     void Awake() override;

@@ -52,7 +52,7 @@ void Timer::ShowTime() {
 void Timer::Expire() {
     if (islevelfailed) return;
     islevelfailed = true;
-    if (ActivityManager* manager = ActivityManager::Instance())
+    if (ActivityManager* manager = ActivityManager::Instance(world()))
         if (manager->currentActivity) manager->currentActivity->ActivityFailed();
     ShowTime();
     canStart = false;

@@ -39,13 +39,13 @@ void UIManager::AddUpdate() { GameManager::AddTick(this); }
 void UIManager::RemoveUpdate() { GameManager::RemoveTick(this); }
 
 void UIManager::Init() {
-    gameManager = GameManager::Instance();
+    gameManager = GameManager::Instance(world());
     if (ControlsGroup) ControlsGroup->alpha = 0.0f;
 }
 
 void UIManager::Focus(bool focus) {
     isFocus = focus;
-    if (GameManager* gm = GameManager::Instance()) gm->SetControlls(!focus);
+    if (GameManager* gm = GameManager::Instance(world())) gm->SetControlls(!focus);
 }
 
 void UIManager::HudFader() {
@@ -60,14 +60,14 @@ void UIManager::MissionComplete(int /*Coin: the activity's figure; a level alway
     Focus(true);
     SettingsStore& prefs = world().prefs();
     prefs.SetInt(keys::kReward, prefs.GetInt(keys::kReward) + kLevelReward);
-    if (GameManager* gm = GameManager::Instance()) gm->ShowAds();
+    if (GameManager* gm = GameManager::Instance(world())) gm->ShowAds();
     ReportScreen("Level Completed = " + std::to_string(prefs.GetInt(keys::kActivity)));
 }
 
 void UIManager::MissionFailed() {
     if (MissionFailedPanel) MissionFailedPanel->SetActive(true);
     Focus(true);
-    if (GameManager* gm = GameManager::Instance()) gm->ShowAds();
+    if (GameManager* gm = GameManager::Instance(world())) gm->ShowAds();
     ReportScreen("Level Failed = " + std::to_string(world().prefs().GetInt(keys::kActivity)));
 }
 

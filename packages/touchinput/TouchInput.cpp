@@ -4,7 +4,6 @@
 
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/log/Log.hpp"
 
 namespace spn {
 
@@ -18,16 +17,6 @@ const Touch* PrimaryTouch(const Input& input, Touch& scratch) {
 }
 
 bool FingerHeld(const Touch& t) { return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled; }
-
-World* Current() {
-    World* world = World::Current();
-    if (!world) {
-        static bool warned = false;
-        if (!warned) LogWarning("TouchInput: no world is running, so input reads as nothing pressed");
-        warned = true;
-    }
-    return world;
-}
 
 }  // namespace
 
@@ -80,64 +69,6 @@ void TouchInput::SetButtonDown(World& world, std::string_view name) {
 }
 void TouchInput::SetButtonUp(World& world, std::string_view name) {
     world.input().SetVirtualButton(std::string(name), false);
-}
-
-float TouchInput::GetAxis(std::string_view name) {
-    World* w = Current();
-    return w ? GetAxis(*w, name) : 0.0f;
-}
-float TouchInput::GetAxisRaw(std::string_view name) {
-    World* w = Current();
-    return w ? GetAxisRaw(*w, name) : 0.0f;
-}
-bool TouchInput::GetButton(std::string_view name) {
-    World* w = Current();
-    return w && GetButton(*w, name);
-}
-bool TouchInput::GetButtonDown(std::string_view name) {
-    World* w = Current();
-    return w && GetButtonDown(*w, name);
-}
-bool TouchInput::GetButtonUp(std::string_view name) {
-    World* w = Current();
-    return w && GetButtonUp(*w, name);
-}
-bool TouchInput::GetKey(KeyCode key) {
-    World* w = Current();
-    return w && GetKey(*w, key);
-}
-bool TouchInput::GetKeyDown(KeyCode key) {
-    World* w = Current();
-    return w && GetKeyDown(*w, key);
-}
-bool TouchInput::GetKeyUp(KeyCode key) {
-    World* w = Current();
-    return w && GetKeyUp(*w, key);
-}
-bool TouchInput::GetMouseButton(int button) {
-    World* w = Current();
-    return w && GetMouseButton(*w, button);
-}
-bool TouchInput::GetMouseButtonDown(int button) {
-    World* w = Current();
-    return w && GetMouseButtonDown(*w, button);
-}
-bool TouchInput::GetMouseButtonUp(int button) {
-    World* w = Current();
-    return w && GetMouseButtonUp(*w, button);
-}
-glm::vec3 TouchInput::mousePosition() {
-    World* w = Current();
-    return w ? mousePosition(*w) : glm::vec3(0.0f);
-}
-void TouchInput::SetAxis(std::string_view name, float value) {
-    if (World* w = Current()) SetAxis(*w, name, value);
-}
-void TouchInput::SetButtonDown(std::string_view name) {
-    if (World* w = Current()) SetButtonDown(*w, name);
-}
-void TouchInput::SetButtonUp(std::string_view name) {
-    if (World* w = Current()) SetButtonUp(*w, name);
 }
 
 }  // namespace spn

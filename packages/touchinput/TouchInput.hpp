@@ -15,9 +15,6 @@ class World;
 // names (a joystick that is moved wins over the keys; a button is down when either is).
 // The pointer is the mouse, or on a touch screen the first finger down: its button 0 goes
 // down when that finger lands and its position follows it.
-//
-// Each call has a form that takes the world and one that uses World::Current(); without a
-// world the queries read as nothing pressed.
 class TouchInput {
 public:
     // --- named axes and buttons ---
@@ -44,24 +41,6 @@ public:
     static void SetAxisZero(World& world, std::string_view name) { SetAxis(world, name, 0.0f); }
     static void SetButtonDown(World& world, std::string_view name);
     static void SetButtonUp(World& world, std::string_view name);
-
-    // The same through World::Current().
-    static float GetAxis(std::string_view name);
-    static float GetAxisRaw(std::string_view name);
-    static bool GetButton(std::string_view name);
-    static bool GetButtonDown(std::string_view name);
-    static bool GetButtonUp(std::string_view name);
-    static bool GetKey(KeyCode key);
-    static bool GetKeyDown(KeyCode key);
-    static bool GetKeyUp(KeyCode key);
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
-    static glm::vec3 mousePosition();
-    static void SetAxis(std::string_view name, float value);
-    static void SetAxisZero(std::string_view name) { SetAxis(name, 0.0f); }
-    static void SetButtonDown(std::string_view name);
-    static void SetButtonUp(std::string_view name);
 };
 
 }  // namespace spn

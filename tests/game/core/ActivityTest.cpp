@@ -57,7 +57,7 @@ TEST_F(ActivityTest, EveryActivityHidesAtLoadAndTheSavedOneIsShown) {
         world.Step(kFrame);
         EXPECT_EQ(Shown(), std::vector<int>{c.shown});
         EXPECT_EQ(manager->currentActivity.Get(), activities[c.shown]);
-        EXPECT_EQ(ActivityManager::Instance(), manager);
+        EXPECT_EQ(ActivityManager::Instance(world), manager);
         EXPECT_EQ(log.Contains("no activity " + std::to_string(c.saved) + " in the scene; showing activity 0"),
                   c.logged);
         EXPECT_EQ(Pref("Activity"), std::max(c.saved, 0)) << "the saved level is left as it was";

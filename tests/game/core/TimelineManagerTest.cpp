@@ -27,7 +27,7 @@ TEST(TimelineManagerTest, InitFindsTheRigHandlerAndHidesTheSkipButton) {
     CutsceneScene scene;
     ASSERT_TRUE(scene.loaded);
     auto& manager = scene.Get<TimelineManager>("Timelines");
-    EXPECT_EQ(TimelineManager::Instance(), &manager);
+    EXPECT_EQ(TimelineManager::Instance(manager.world()), &manager);
     EXPECT_EQ(manager.Player, &scene.Get<TimelineHandler>("Player"));
     EXPECT_FALSE(scene.Object("Skip").activeSelf());
 }

@@ -27,13 +27,13 @@ public:
     bool jumpDown = false, jumpHeld = false, jumpUp = false, shiftDown = false, pointerDown = false;
     glm::vec3 pointer{0.0f};
     void Update() override {
-        axes = {TouchInput::GetAxis("Horizontal"), TouchInput::GetAxis("Vertical")};
-        jumpDown = TouchInput::GetButtonDown("Jump");
-        jumpHeld = TouchInput::GetButton("Jump");
-        jumpUp = TouchInput::GetButtonUp("Jump");
-        shiftDown = TouchInput::GetKeyDown(KeyCode::LeftShift);
-        pointerDown = TouchInput::GetMouseButtonDown(0);
-        pointer = TouchInput::mousePosition();
+        axes = {TouchInput::GetAxis(world(), "Horizontal"), TouchInput::GetAxis(world(), "Vertical")};
+        jumpDown = TouchInput::GetButtonDown(world(), "Jump");
+        jumpHeld = TouchInput::GetButton(world(), "Jump");
+        jumpUp = TouchInput::GetButtonUp(world(), "Jump");
+        shiftDown = TouchInput::GetKeyDown(world(), KeyCode::LeftShift);
+        pointerDown = TouchInput::GetMouseButtonDown(world(), 0);
+        pointer = TouchInput::mousePosition(world());
     }
 };
 
