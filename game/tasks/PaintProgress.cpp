@@ -15,7 +15,7 @@ void PaintProgress::PaintProgres(int progress) {
     if (!cct || !warningMessgae) return;
     // No event system: no UI for the pointer to be over.
     const EventSystem* ui = world().TryGet<EventSystem>();
-    if (ui && ui->IsPointerOverGameObject()) return;
+    if (ui && ui->IsAnyPointerOverGameObject()) return;
     if (cct->Percentage() < progress) {
         warningMessgae->text = "You have to paint upto " + std::to_string(progress) + "%";
         return;

@@ -92,19 +92,27 @@ TEST_F(PaintProgressTest, TheWarningIsClearedBeforeTheActivityCompletes) {
     EXPECT_EQ(seen, "");
 }
 
-TEST_F(PaintProgressTest, ACheckWhileThePointerIsOverTheHudChangesNothing) {
+TEST_F(PaintProgressTest, ACheckWhileAPointerIsOverTheHudChangesNothing) {
     GameObject& canvas = spn::test::MakeCanvas(world, "HUD Canvas");
     spn::test::MakeButton(world, "Check", canvas, {0, 0}, {200, 100});
     PaintBody(10, 10, 100);
-    world.input().QueueMouseMove({640, 360});  // the centre of the screen, on the button
+    const glm::vec2 onButton(640, 360), elsewhere(40, 40);
+    // The mouse over the button; then, the mouse elsewhere, a finger lifting off it (a phone's
+    // release over the HUD, seen in the frame it lifts).
+    world.input().QueueMouseMove(onButton);
     world.Step(kFrame);
     warning->text = "You have to paint upto 50%";
+    check->PaintProgres(50);
+    world.input().QueueMouseMove(elsewhere);
+    world.input().QueueTouch(0, onButton, TouchPhase::Began);
+    world.Step(kFrame);
+    world.input().QueueTouch(0, onButton, TouchPhase::Ended);
+    world.Step(kFrame);
     check->PaintProgres(50);
     EXPECT_EQ(completed.calls, 0);
     EXPECT_EQ(warning->text, "You have to paint upto 50%");
 
-    world.input().QueueMouseMove({40, 40});
-    world.Step(kFrame);
+    world.Step(kFrame);  // the finger is gone and the mouse is elsewhere
     check->PaintProgres(50);
     EXPECT_EQ(completed.calls, 1);
 }
