@@ -1,5 +1,6 @@
 #include "engine/automation/ScriptRunner.hpp"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,14 @@ protected:
     }
 
     InputProbe& Probe() { return world.CreateObject("Probe").AddComponent<InputProbe>(); }
+
+    void ExpectFailures(std::span<const Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.script);
+            EXPECT_EQ(Play(c.script), ScriptStatus::Failed);
+            EXPECT_EQ(runner->failure(), c.failure);
+        }
+    }
 
     World world;
     std::unique_ptr<ScriptRunner> runner;
@@ -371,10 +380,7 @@ TEST_F(ScriptRunnerTest, SettingsActiveFlagsTextsAndLogChecks) {
         // Only lines logged while the script runs count.
         {"expect-log Unlocked", "test.script:1: expect-log: no log line containing \"Unlocked\""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Play(c.script), ScriptStatus::Failed);
-        EXPECT_EQ(runner->failure(), c.failure);
-    }
+    ExpectFailures(cases);
 }
 
 TEST_F(ScriptRunnerTest, ExpectPositionReadsTheWorldPositionWithinTheTolerance) {
@@ -391,10 +397,7 @@ TEST_F(ScriptRunnerTest, ExpectPositionReadsTheWorldPositionWithinTheTolerance) 
          "test.script:1: expect-position: \"Lift\" is at (1, 2, 0), expected (1, 2, 0.2) within 0.1"},
         {"expect-position Crane 0 0 0", "test.script:1: expect-position: no object at \"Crane\""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Play(c.script), ScriptStatus::Failed);
-        EXPECT_EQ(runner->failure(), c.failure);
-    }
+    ExpectFailures(cases);
 }
 
 TEST_F(ScriptRunnerTest, ExpectValueComparesARegisteredFieldAsItsKind) {
@@ -436,10 +439,7 @@ TEST_F(ScriptRunnerTest, ExpectValueComparesARegisteredFieldAsItsKind) {
          "test.script:1: expect-value: \"Empty\" has no ScriptValueProbe"},
         {"expect-value Nowhere ScriptValueProbe.speed 0.5", "test.script:1: expect-value: no object at \"Nowhere\""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Play(c.script), ScriptStatus::Failed);
-        EXPECT_EQ(runner->failure(), c.failure);
-    }
+    ExpectFailures(cases);
 
     // A misspelt component or field stops the script before it runs.
     const ParsedScript parsed = ParseScript(
