@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/input/KeyCode.hpp"
 
@@ -16,6 +17,7 @@ namespace script {
 
 inline constexpr float kDefaultTimeout = 10.0f;
 inline constexpr float kDefaultDragSeconds = 0.5f;
+inline constexpr float kDefaultPositionTolerance = 0.01f;  // world units, on each axis
 
 // Where a pointer command acts: an object by its hierarchy path, or a screen point in pixels
 // (bottom-left origin, y up).
@@ -96,6 +98,23 @@ struct ExpectText {
 struct ExpectLog {
     std::string text;
 };
+// The object's world position, each axis within the tolerance.
+struct ExpectPosition {
+    std::string path;
+    glm::vec3 position{0.0f};
+    float tolerance = kDefaultPositionTolerance;
+};
+// A registered field of a component on the object, read through the registry. The value as
+// written, and as a number and as true/false when it reads as one (a quoted word is text only),
+// so that it compares as the field's kind.
+struct ExpectValue {
+    std::string path;
+    std::string component;
+    std::string field;
+    std::string text;
+    std::optional<double> number;
+    std::optional<bool> flag;
+};
 struct Screenshot {
     std::string file;
 };
@@ -104,9 +123,9 @@ struct LoadScene {
 };
 struct Quit {};
 
-using Action =
-    std::variant<WaitScene, WaitObject, WaitLog, Wait, Frames, Tap, Drag, Hold, Press, Release, Key, Axis, Button, Type, ExpectSetting,
-                 SetSetting, ExpectActive, ExpectText, ExpectLog, Screenshot, LoadScene, Quit>;
+using Action = std::variant<WaitScene, WaitObject, WaitLog, Wait, Frames, Tap, Drag, Hold, Press, Release, Key, Axis,
+                            Button, Type, ExpectSetting, SetSetting, ExpectActive, ExpectText, ExpectLog,
+                            ExpectPosition, ExpectValue, Screenshot, LoadScene, Quit>;
 
 }  // namespace script
 

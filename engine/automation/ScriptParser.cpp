@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "engine/automation/ScriptTokens.hpp"
+#include "engine/automation/ScriptValues.hpp"
 
 namespace spn {
 
@@ -167,10 +168,40 @@ Action ParseFrames(Args args) {
     return script::Frames{count};
 }
 
+Action ParseExpectPosition(Args args) {
+    script::ExpectPosition check;
+    check.path = Text(args[0], "the object path");
+    check.position = {Number(args[1], "X"), Number(args[2], "Y"), Number(args[3], "Z")};
+    if (args.size() > 4) {
+        check.tolerance = Number(args[4], "the tolerance");
+        if (check.tolerance < 0.0f)
+            throw LineError{fmt::format("the tolerance cannot be negative, got {}", args[4].text)};
+    }
+    return check;
+}
+
+// The component and field are looked up now, so a misspelt one stops the script before it runs.
+Action ParseExpectValue(Args args) {
+    script::ExpectValue check;
+    check.path = Text(args[0], "the object path");
+    const std::string& name = args[1].text;
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
+        throw LineError{fmt::format("expected Component.field, got \"{}\"", name)};
+    check.component = name.substr(0, dot);
+    check.field = name.substr(dot + 1);
+    const FieldLookup lookup = LookUpField(check.component, check.field);
+    if (!lookup.field) throw LineError{lookup.whyNot};
+    check.text = args[2].text;
+    if (auto number = ReadFloat(args[2])) check.number = *number;
+    if (IsWord(args[2], "true") || IsWord(args[2], "false")) check.flag = IsWord(args[2], "true");
+    return check;
+}
+
 float OptionalTimeout(Args args) { return args.size() > 1 ? Timeout(args[1]) : script::kDefaultTimeout; }
 
-const std::array<CommandSpec, 27>& Commands() {
-    static const std::array<CommandSpec, 27> commands{{
+const std::array<CommandSpec, 29>& Commands() {
+    static const std::array<CommandSpec, 29> commands{{
         {"wait-scene", "NAME [timeout]", 1, 2,
          [](Args a) -> Action {
              return script::WaitScene{Text(a[0], "the scene name"), OptionalTimeout(a)};
@@ -234,6 +265,8 @@ const std::array<CommandSpec, 27>& Commands() {
              return script::ExpectText{Text(a[0], "the object path"), a[1].text};
          }},
         {"expect-log", "TEXT", 1, 1, [](Args a) -> Action { return script::ExpectLog{Text(a[0], "the text")}; }},
+        {"expect-position", "PATH X Y Z [tolerance]", 4, 5, ParseExpectPosition},
+        {"expect-value", "PATH Component.field VALUE", 3, 3, ParseExpectValue},
         {"screenshot", "FILE", 1, 1, [](Args a) -> Action { return script::Screenshot{Text(a[0], "the file")}; }},
         {"load-scene", "NAME", 1, 1, [](Args a) -> Action { return script::LoadScene{Text(a[0], "the scene name")}; }},
         {"quit", "", 0, 0, [](Args) -> Action { return script::Quit{}; }},

@@ -4,10 +4,12 @@
 #include <cctype>
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 
 #include "engine/automation/ScreenPoint.hpp"
 #include "engine/automation/ScriptPointer.hpp"
 #include "engine/automation/ScriptTexts.hpp"
+#include "engine/automation/ScriptValues.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
@@ -324,6 +326,24 @@ ScriptRunner::Step ScriptRunner::Run(const script::ExpectLog& c, CommandState& s
     if (TakeLogLine(c.text)) return Step::Done;
     s.reason = fmt::format("no log line containing \"{}\"", c.text);
     return Step::Fail;
+}
+
+ScriptRunner::Step ScriptRunner::Run(const script::ExpectPosition& c, CommandState& s) {
+    const GameObject* object = FindObject(c.path, s);
+    if (object == nullptr) return Step::Fail;
+    const glm::vec3 at = object->transform().Position();
+    const glm::vec3 off = glm::abs(at - c.position);
+    if (off.x <= c.tolerance && off.y <= c.tolerance && off.z <= c.tolerance) return Step::Done;
+    s.reason = fmt::format("\"{}\" is at ({:g}, {:g}, {:g}), expected ({:g}, {:g}, {:g}) within {:g}", c.path, at.x,
+                           at.y, at.z, c.position.x, c.position.y, c.position.z, c.tolerance);
+    return Step::Fail;
+}
+
+ScriptRunner::Step ScriptRunner::Run(const script::ExpectValue& c, CommandState& s) {
+    const GameObject* object = FindObject(c.path, s);
+    if (object == nullptr) return Step::Fail;
+    s.reason = CheckFieldValue(*object, c);
+    return s.reason.empty() ? Step::Done : Step::Fail;
 }
 
 // --- program ---

@@ -67,6 +67,8 @@ private:
     Step Run(const script::ExpectActive& c, CommandState& s);
     Step Run(const script::ExpectText& c, CommandState& s);
     Step Run(const script::ExpectLog& c, CommandState& s);
+    Step Run(const script::ExpectPosition& c, CommandState& s);
+    Step Run(const script::ExpectValue& c, CommandState& s);
     Step Run(const script::Screenshot& c, CommandState& s);
     Step Run(const script::LoadScene& c, CommandState& s);
     Step Run(const script::Quit& c, CommandState& s);

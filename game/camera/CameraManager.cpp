@@ -21,21 +21,11 @@ constexpr size_t kNearClutterLayer = 11;
 constexpr float kNearClutterDistance = 35.0f;
 }  // namespace
 
-void CameraManager::Awake() {
-    StoreInstance(this);
-    if (!InitFromGameManager) return;
-    GameManager::RegisterInit(this);
-}
-
 void CameraManager::Start() {
-    if (!InitFromGameManager) Init();
+    FrameworkComponent::Start();
     EaseIn(2.0f);
     Fixed();
 }
-
-void CameraManager::AddUpdate() { GameManager::AddTick(this); }
-
-void CameraManager::RemoveUpdate() { GameManager::RemoveTick(this); }
 
 void CameraManager::Init() {
     gameManager = GameManager::Instance(world());
@@ -126,12 +116,11 @@ void CameraManager::CameraInputCheck() {
 
 SPN_REGISTER_COMPONENT(spn::game::CameraManager, [](spn::TypeBuilder<spn::game::CameraManager>& t) {
     using spn::game::CameraManager;
-    t.Field("InitFromGameManager", &CameraManager::InitFromGameManager);
+    CameraManager::RegisterContract(t);
     t.Field("Target", &CameraManager::Target);
     t.Field("CameraBrain", &CameraManager::CameraBrain);
     t.Field("MainCamera", &CameraManager::MainCamera);
     t.Field("CameraAnimators", &CameraManager::CameraAnimators);
-    t.Operation("Init", &CameraManager::Init);
     t.Operation("EaseIn", &CameraManager::EaseIn);
     t.Operation("Cut", &CameraManager::Cut);
     t.Operation("Fixed", &CameraManager::Fixed);

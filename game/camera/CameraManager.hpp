@@ -1,10 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
-#include "game/core/Singleton.hpp"
-#include "game/core/UpdateOptimizer.hpp"
+#include "game/core/FrameworkComponent.hpp"
 
 namespace spn {
 class Animator;
@@ -17,14 +15,12 @@ struct CameraBlendDefinition;
 namespace spn::game {
 
 class ControllerInputManager;
-class GameManager;
 
 // The gameplay camera: the brain on the rendering camera and the main free-look rig around
 // the player. Every frame it turns the player's drag into the rig's axis inputs while the
 // player has control; scene events switch blends, timing and shakes through it.
-class CameraManager final : public Component, public Singleton<CameraManager>, public IUpdateOptimizer {
+class CameraManager final : public TickedByGameManager<CameraManager, FrameworkComponent<CameraManager>> {
 public:
-    bool InitFromGameManager = true;
     Ref<Transform> Target;
     Ref<spn::CameraBrain> CameraBrain;
     Ref<FreeLookCamera> MainCamera;
@@ -33,10 +29,6 @@ public:
     std::vector<Ref<Animator>> CameraAnimators;
     Ref<ControllerInputManager> Controller;
 
-    bool WantsUpdates() const override { return false; }
-    void Awake() override;
-    void OnEnable() override { AddUpdate(); }
-    void OnDisable() override { RemoveUpdate(); }
     void Start() override;
 
     void Init();
@@ -51,8 +43,6 @@ public:
     void CameraInputCheck();
     void SetTarget(Transform* t);
 
-    void AddUpdate() override;
-    void RemoveUpdate() override;
     void TickUpdate() override { CameraInputCheck(); }
 
 private:

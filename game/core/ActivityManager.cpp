@@ -5,22 +5,9 @@
 #include "engine/reflect/Registry.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/Activity.hpp"
-#include "game/core/GameManager.hpp"
 #include "game/core/SettingsKeys.hpp"
 
 namespace spn::game {
-
-void ActivityManager::Awake() {
-    StoreInstance(this);
-    if (!InitFromGameManager) return;
-    GameManager::RegisterInit(this);
-}
-
-void ActivityManager::Start() {
-    if (InitFromGameManager) return;
-    GetActivites();
-    NextActivity();
-}
 
 void ActivityManager::Init() {
     GetActivites();
@@ -81,9 +68,8 @@ void ActivityManager::CurrentActivityComplete() {
 
 SPN_REGISTER_COMPONENT(spn::game::ActivityManager, [](spn::TypeBuilder<spn::game::ActivityManager>& t) {
     using spn::game::ActivityManager;
-    t.Field("InitFromGameManager", &ActivityManager::InitFromGameManager);
+    ActivityManager::RegisterContract(t);
     t.Field("Activities", &ActivityManager::Activities);
-    t.Operation("Init", &ActivityManager::Init);
     t.Operation("GetActivites", &ActivityManager::GetActivites);
     t.Operation("NextActivity", &ActivityManager::NextActivity);
     t.Operation("Next", &ActivityManager::Next);

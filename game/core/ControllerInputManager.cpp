@@ -4,16 +4,11 @@
 
 #include "engine/reflect/Registry.hpp"
 #include "game/camera/CameraManager.hpp"
-#include "game/core/GameManager.hpp"
 #include "game/core/GroundMechanics.hpp"
 #include "packages/touchinput/TouchInput.hpp"
 #include "packages/vcam/CameraBrain.hpp"
 
 namespace spn::game {
-
-void ControllerInputManager::AddUpdate() { GameManager::AddTick(this); }
-
-void ControllerInputManager::RemoveUpdate() { GameManager::RemoveTick(this); }
 
 void ControllerInputManager::Init() {
     if (!m_Cam)

@@ -1,9 +1,8 @@
 #pragma once
 #include <glm/vec3.hpp>
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
-#include "game/core/UpdateOptimizer.hpp"
+#include "game/core/FrameworkComponent.hpp"
 
 namespace spn::game {
 
@@ -11,7 +10,7 @@ class GroundMechanics;
 
 // Reads the stick, the jump button and the run toggle every frame and hands a move relative
 // to the camera's heading to the ground mechanics. `CanControl` is the player-control switch.
-class ControllerInputManager final : public Component, public IUpdateOptimizer {
+class ControllerInputManager final : public TickedByGameManager<ControllerInputManager> {
 public:
     bool CanControl = true;
     Ref<GroundMechanics> m_Character;
@@ -21,16 +20,11 @@ public:
     bool m_Jump = false;
     bool m_Run = true;
 
-    bool WantsUpdates() const override { return false; }
-    void OnEnable() override { AddUpdate(); }
-    void OnDisable() override { RemoveUpdate(); }
     void Start() override { Init(); }
 
     void Init();
     void InputHandler();
 
-    void AddUpdate() override;
-    void RemoveUpdate() override;
     void TickUpdate() override { InputHandler(); }
 };
 

@@ -7,19 +7,8 @@
 #include "engine/reflect/Registry.hpp"
 #include "engine/routine/RoutineWaits.hpp"
 #include "engine/ui/CanvasGroup.hpp"
-#include "game/core/GameManager.hpp"
 
 namespace spn::game {
-
-void Fading::Awake() {
-    StoreInstance(this);
-    if (!InitFromGameManager) return;
-    GameManager::RegisterInit(this);
-}
-
-void Fading::Start() {
-    if (!InitFromGameManager && FadeOutOnLoad) DoFading(FadingMode::FadeOut, 1.0f, 1.0f);
-}
 
 void Fading::Init() {
     if (FadeOutOnLoad) DoFading(FadingMode::FadeOut, 1.0f, 1.0f);
@@ -60,10 +49,9 @@ Routine Fading::Fade(FadingMode mode, float speed, float wait) {
 
 SPN_REGISTER_COMPONENT(spn::game::Fading, [](spn::TypeBuilder<spn::game::Fading>& t) {
     using spn::game::Fading;
-    t.Field("InitFromGameManager", &Fading::InitFromGameManager);
+    Fading::RegisterContract(t);
     t.Field("Fader", &Fading::Fader);
     t.Field("FadeOutOnLoad", &Fading::FadeOutOnLoad);
     t.Field("OnFadeEnd", &Fading::OnFadeEnd);
     t.Operation("DoFadingDo", &Fading::DoFadingDo);
-    t.Operation("Init", &Fading::Init);
 })

@@ -1,11 +1,10 @@
 #pragma once
 #include <array>
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/events/SceneEvent.hpp"
 #include "engine/reflect/EnumNames.hpp"
-#include "game/core/Singleton.hpp"
+#include "game/core/FrameworkComponent.hpp"
 
 namespace spn {
 class CanvasGroup;
@@ -24,16 +23,11 @@ constexpr auto EnumNames(FadingMode) {
 
 // The full-screen fade of the gameplay scene: a cover that fades between opaque and clear,
 // holding back input while it fades, and that can reveal the scene as the level starts.
-class Fading final : public Component, public Singleton<Fading> {
+class Fading final : public FrameworkComponent<Fading> {
 public:
-    bool InitFromGameManager = true;
     Ref<CanvasGroup> Fader;
     bool FadeOutOnLoad = false;
     SceneEvent OnFadeEnd;
-
-    bool WantsUpdates() const override { return false; }
-    void Awake() override;
-    void Start() override;
 
     // Speed in alpha per second; wait in seconds of game time behind the starting cover.
     void DoFading(FadingMode Mode, float Speed, float wait);

@@ -40,9 +40,9 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-    // The registration contract of the framework components: Init goes on the init list at
-    // creation (when the component's InitFromGameManager is set), TickUpdate on the per-frame
-    // list while the component is enabled. Nothing happens when the scene has no manager.
+    // The lists' side of the framework contract (game/core/FrameworkComponent.hpp): a
+    // component's Init goes on the init list, its TickUpdate on and off the per-frame list.
+    // Nothing happens when the scene has no manager.
     template <class T>
     static void RegisterInit(T* component) {
         if (GameManager* gm = Instance(component->world())) gm->m_InitAllBehavior = gm->m_InitAllBehavior.Add(component, &T::Init);

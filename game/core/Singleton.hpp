@@ -21,15 +21,19 @@ private:
     std::unordered_map<std::type_index, Ref<Component>> slots_;
 };
 
+// How a manager's `Instance()` answers when no live instance is stored: with the first live one
+// in the loaded scenes (which it then stores), or with nothing (managers reached that way alone).
+enum class InstanceLookup { SearchScene, StoredOnly };
+
 // The one-per-scene instance of a manager. A manager stores itself at creation when no live
-// instance is stored; `Instance()` falls back to the first live one in the loaded scenes and
-// stores it, `StoredInstance()` returns only what was stored (some managers are reached that
-// way alone). The stored instance is a weak reference, so a reloaded scene replaces it.
-template <class T>
+// instance is stored; `StoredInstance()` returns only what was stored. The stored instance is a
+// weak reference, so a reloaded scene replaces it.
+template <class T, InstanceLookup Lookup = InstanceLookup::SearchScene>
 class Singleton {
 public:
     static T* Instance(World& world) {
-        if (T* stored = StoredInstance(world)) return stored;
+        T* stored = StoredInstance(world);
+        if (stored || Lookup == InstanceLookup::StoredOnly) return stored;
         T* found = world.FindFirst<T>();
         world.Get<InstanceSlots>().Set(typeid(T), found);
         return found;

@@ -19,16 +19,6 @@ namespace {
 constexpr double kSkipLeft = 0.1;
 }  // namespace
 
-void TimelineManager::Awake() {
-    StoreInstance(this);
-    if (!InitFromGameManager) return;
-    GameManager::RegisterInit(this);
-}
-
-void TimelineManager::Start() {
-    if (!InitFromGameManager) Init();
-}
-
 void TimelineManager::Init() {
     GameManager* gm = GameManager::Instance(world());
     Player = gm && gm->Player ? gm->Player->gameObject().GetComponent<TimelineHandler>() : nullptr;
@@ -82,12 +72,11 @@ void TimelineManager::SkipCutscene() {
 
 SPN_REGISTER_COMPONENT(spn::game::TimelineManager, [](spn::TypeBuilder<spn::game::TimelineManager>& t) {
     using spn::game::TimelineManager;
-    t.Field("InitFromGameManager", &TimelineManager::InitFromGameManager);
+    TimelineManager::RegisterContract(t);
     t.Field("SkipButton", &TimelineManager::SkipButton);
     t.Field("playableDirector", &TimelineManager::playableDirector);
     t.Field("Custscens", &TimelineManager::Custscens);
     t.Field("Player", &TimelineManager::Player);
-    t.Operation("Init", &TimelineManager::Init);
     t.Operation("SkipButtonHandler", &TimelineManager::SkipButtonHandler);
     t.Operation("isTimeLine", &TimelineManager::isTimeLine);
     t.Operation("PlayFromTimelines", [](TimelineManager& m, int index) { m.PlayFromTimelines(index); });

@@ -2,10 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "game/core/Cutscene.hpp"
-#include "game/core/Singleton.hpp"
+#include "game/core/FrameworkComponent.hpp"
 
 namespace spn {
 class Button;
@@ -19,21 +18,14 @@ class TimelineHandler;
 
 // Plays the gameplay scene's cutscenes on its timeline player and wires the skip button to
 // the one playing. The cutscenes themselves switch the player rig and the HUD focus through
-// isTimeLine, from their TimelineEvents objects.
-class TimelineManager final : public Component, public Singleton<TimelineManager> {
+// isTimeLine, from their TimelineEvents objects. Reached through the stored instance only, never
+// by searching the scene.
+class TimelineManager final : public FrameworkComponent<TimelineManager, InstanceLookup::StoredOnly> {
 public:
-    bool InitFromGameManager = true;
     Ref<Button> SkipButton;
     Ref<PlayableDirector> playableDirector;
     std::vector<std::shared_ptr<TimelineAsset>> Custscens;
     Ref<TimelineHandler> Player;
-
-    // Reached through the stored instance only, never by searching the scene.
-    static TimelineManager* Instance(World& world) { return StoredInstance(world); }
-
-    bool WantsUpdates() const override { return false; }
-    void Awake() override;
-    void Start() override;
 
     void Init();
     void SkipButtonHandler(bool skiable);

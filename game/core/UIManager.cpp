@@ -23,20 +23,10 @@ namespace {
 constexpr int kLevelReward = 500;
 }
 
-void UIManager::Awake() {
-    StoreInstance(this);
-    if (!InitFromGameManager) return;
-    GameManager::RegisterInit(this);
-}
-
 void UIManager::Start() {
-    if (!InitFromGameManager) Init();
+    FrameworkComponent::Start();
     ReportScreen("Level Started = " + std::to_string(world().prefs().GetInt(keys::kActivity)));
 }
-
-void UIManager::AddUpdate() { GameManager::AddTick(this); }
-
-void UIManager::RemoveUpdate() { GameManager::RemoveTick(this); }
 
 void UIManager::Init() {
     gameManager = GameManager::Instance(world());
@@ -153,7 +143,7 @@ void UIManager::ReportScreen(const std::string& title) { world().Get<AnalyticsTr
 
 SPN_REGISTER_COMPONENT(spn::game::UIManager, [](spn::TypeBuilder<spn::game::UIManager>& t) {
     using spn::game::UIManager;
-    t.Field("InitFromGameManager", &UIManager::InitFromGameManager);
+    UIManager::RegisterContract(t);
     t.Field("ControlsGroup", &UIManager::ControlsGroup);
     t.Field("HUDIndicatorGroup", &UIManager::HUDIndicatorGroup);
     t.Field("MissionCompletePanel", &UIManager::MissionCompletePanel);
@@ -170,7 +160,6 @@ SPN_REGISTER_COMPONENT(spn::game::UIManager, [](spn::TypeBuilder<spn::game::UIMa
     t.Field("cct", &UIManager::cct);
     t.Field("paintCompleteText", &UIManager::paintCompleteText);
     t.Field("paintValue", &UIManager::paintValue);
-    t.Operation("Init", &UIManager::Init);
     t.Operation("Focus", &UIManager::Focus);
     t.Operation("MissionComplete", &UIManager::MissionComplete);
     t.Operation("MissionFailed", &UIManager::MissionFailed);

@@ -2,10 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
-#include "game/core/Singleton.hpp"
-#include "game/core/UpdateOptimizer.hpp"
+#include "game/core/FrameworkComponent.hpp"
 
 namespace spn {
 class AsyncSceneLoad;
@@ -18,14 +16,11 @@ class Text;
 
 namespace spn::game {
 
-class GameManager;
-
 // The gameplay HUD: the focus switch that fades the controls and indicators and takes control
 // away, the result panels and their payments, the paint check, and the scene loader behind the
 // loading panel.
-class UIManager final : public Component, public Singleton<UIManager>, public IUpdateOptimizer {
+class UIManager final : public TickedByGameManager<UIManager, FrameworkComponent<UIManager>> {
 public:
-    bool InitFromGameManager = true;
     Ref<CanvasGroup> ControlsGroup;
     Ref<CanvasGroup> HUDIndicatorGroup;
     Ref<GameObject> MissionCompletePanel;
@@ -44,10 +39,6 @@ public:
     Ref<Text> paintCompleteText;
     int paintValue = 0;
 
-    bool WantsUpdates() const override { return false; }
-    void Awake() override;
-    void OnEnable() override { AddUpdate(); }
-    void OnDisable() override { RemoveUpdate(); }
     void Start() override;
 
     void Init();
@@ -66,8 +57,6 @@ public:
     static float BoolFloat(bool Value, float PositiveValue, float NegativeValue);
     static bool FloatBool(float value, float PositiveValue, float NegativeValue);
 
-    void AddUpdate() override;
-    void RemoveUpdate() override;
     void TickUpdate() override { HudFader(); }
 
 private:

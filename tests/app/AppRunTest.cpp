@@ -80,6 +80,8 @@ TEST_F(AppRunTest, HelpListsFlagsAndScriptCommands) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(Has(run, "--scene-file FILE")) << run.output;
     EXPECT_TRUE(Has(run, "wait-scene NAME [timeout]")) << run.output;
+    EXPECT_TRUE(Has(run, "expect-position PATH X Y Z [tolerance]")) << run.output;
+    EXPECT_TRUE(Has(run, "expect-value PATH Component.field VALUE")) << run.output;
 }
 
 TEST_F(AppRunTest, UsageMistakesExitWithTwo) {

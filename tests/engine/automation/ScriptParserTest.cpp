@@ -53,6 +53,12 @@ const BadLine kBadLines[] = {
     {"expect-active Canvas yes", "expect-active: expected true or false, got \"yes\""},
     {"expect-text Canvas/Label", "expect-text takes PATH TEXT"},
     {"expect-log", "expect-log takes TEXT"},
+    {"expect-position Lift 0 1", "expect-position takes PATH X Y Z [tolerance]"},
+    {"expect-position Lift 0 high 0", "expect-position: Y must be a number, got \"high\""},
+    {"expect-position Lift 0 1 0 -0.1", "expect-position: the tolerance cannot be negative, got -0.1"},
+    {"expect-value HUD/Bar Slider.value", "expect-value takes PATH Component.field VALUE"},
+    {"expect-value HUD/Bar Slider. 1", "expect-value: expected Component.field, got \"Slider.\""},
+    {"expect-value HUD/Bar Sliderr.value 1", "expect-value: no component type \"Sliderr\" is registered"},
     {"screenshot", "screenshot takes FILE"},
     {"load-scene", "load-scene takes NAME"},
     {"quit now", "quit takes no arguments"},
@@ -92,11 +98,16 @@ TEST(ScriptParserTest, ReadsArgumentsDefaultsAndQuotedWords) {
         "key \"left shift\" down\n"
         "expect-text Canvas/Label \"\"\n"
         "tap \"to\"\r\n"
-        "expect-log \"say \\\"hi\\\" #1\"\n",
+        "expect-log \"say \\\"hi\\\" #1\"\n"
+        "expect-position \"Car Lift/Carriage\" 0 1.5 -2\n"
+        "expect-position Lift 1 2 3 0.25\n"
+        "expect-value HUD/Bar Slider.value 0.75\n"
+        "expect-value HUD/Label Text.text \"true\"\n"
+        "expect-value HUD/Bar Slider.interactable false\n",
         "good.script");
     ASSERT_TRUE(parsed.ok()) << parsed.errors.front().message;
     const auto& c = parsed.script.commands;
-    ASSERT_EQ(c.size(), 11u);
+    ASSERT_EQ(c.size(), 16u);
 
     const auto& scene = std::get<script::WaitScene>(c[0].action);
     EXPECT_EQ(scene.name, "Character Selection");
@@ -126,6 +137,22 @@ TEST(ScriptParserTest, ReadsArgumentsDefaultsAndQuotedWords) {
     EXPECT_EQ(std::get<script::ExpectLog>(c[10].action).text, "say \"hi\" #1");
     EXPECT_EQ(c[10].line, 11);
     EXPECT_EQ(c[10].name, "expect-log");
+
+    const auto& at = std::get<script::ExpectPosition>(c[11].action);
+    EXPECT_EQ(at.path, "Car Lift/Carriage");
+    EXPECT_EQ(at.position, glm::vec3(0.0f, 1.5f, -2.0f));
+    EXPECT_EQ(at.tolerance, script::kDefaultPositionTolerance);
+    EXPECT_EQ(std::get<script::ExpectPosition>(c[12].action).tolerance, 0.25f);
+    // A value is kept as written, and also as a number or a flag when it reads as one; quoted, it is text.
+    const auto& value = std::get<script::ExpectValue>(c[13].action);
+    EXPECT_EQ(value.component, "Slider");
+    EXPECT_EQ(value.field, "value");
+    EXPECT_EQ(value.number, 0.75);
+    EXPECT_FALSE(value.flag);
+    const auto& text = std::get<script::ExpectValue>(c[14].action);
+    EXPECT_EQ(text.text, "true");
+    EXPECT_FALSE(text.flag || text.number);
+    EXPECT_EQ(std::get<script::ExpectValue>(c[15].action).flag, false);
 }
 
 TEST(ScriptParserTest, ShortFormsReadAsTheirLongOnes) {

@@ -1,5 +1,6 @@
 #include "engine/automation/ScriptRunner.hpp"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/reflect/Registry.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -17,6 +19,7 @@
 #include "engine/ui/EventHandlers.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "support/Fixtures.hpp"
 
@@ -24,6 +27,12 @@ namespace spn {
 namespace {
 
 constexpr float kFrame = 0.02f;
+
+// A one-line script and how it fails.
+struct Case {
+    const char* script;
+    const char* failure;
+};
 
 // What the game saw of the pointer, keys and controls in one frame.
 struct Seen {
@@ -87,6 +96,33 @@ public:
     void OnPointerClick(PointerEventData&) override { ++clicks; }
 };
 
+// One field of each kind that expect-value reads.
+class ScriptValueProbe final : public Component {
+public:
+    float speed = 0.5f;
+    int count = 3;
+    bool pressed = true;
+    std::string label = "Up";
+    SliderDirection direction = SliderDirection::BottomToTop;
+    glm::vec3 offset{0.0f};
+};
+
+}  // namespace
+}  // namespace spn
+
+SPN_REGISTER_COMPONENT(spn::ScriptValueProbe, [](spn::TypeBuilder<spn::ScriptValueProbe>& t) {
+    using spn::ScriptValueProbe;
+    t.Field("speed", &ScriptValueProbe::speed);
+    t.Field("count", &ScriptValueProbe::count);
+    t.Field("pressed", &ScriptValueProbe::pressed);
+    t.Field("label", &ScriptValueProbe::label);
+    t.Field("direction", &ScriptValueProbe::direction);
+    t.Field("offset", &ScriptValueProbe::offset);
+});
+
+namespace spn {
+namespace {
+
 class ScriptRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override { LogToStderr(false); }
@@ -106,6 +142,14 @@ protected:
     }
 
     InputProbe& Probe() { return world.CreateObject("Probe").AddComponent<InputProbe>(); }
+
+    void ExpectFailures(std::span<const Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.script);
+            EXPECT_EQ(Play(c.script), ScriptStatus::Failed);
+            EXPECT_EQ(runner->failure(), c.failure);
+        }
+    }
 
     World world;
     std::unique_ptr<ScriptRunner> runner;
@@ -192,10 +236,6 @@ TEST_F(ScriptRunnerTest, OnAPhoneThePointerIsAFinger) {
 TEST_F(ScriptRunnerTest, PointerTargetsMustBeLiveVisibleObjects) {
     world.CreateObject("Hidden").SetActive(false);
     world.CreateObject("Crate");
-    struct Case {
-        const char* script;
-        const char* failure;
-    };
     const Case cases[] = {
         {"tap Canvas/Play", "test.script:1: tap: no object at \"Canvas/Play\""},
         {"hold Hidden 1", "test.script:1: hold: \"Hidden\" is inactive, so nothing of it can be touched"},
@@ -326,10 +366,6 @@ TEST_F(ScriptRunnerTest, SettingsActiveFlagsTextsAndLogChecks) {
     EXPECT_EQ(frames, 0);
 
     menu.SetActive(false);
-    struct Case {
-        const char* script;
-        const char* failure;
-    };
     const Case cases[] = {
         {"expect-setting reward 1000", "test.script:1: expect-setting: setting \"reward\" is 500, expected 1000"},
         {"expect-active Menu/Play true",
@@ -344,10 +380,80 @@ TEST_F(ScriptRunnerTest, SettingsActiveFlagsTextsAndLogChecks) {
         // Only lines logged while the script runs count.
         {"expect-log Unlocked", "test.script:1: expect-log: no log line containing \"Unlocked\""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Play(c.script), ScriptStatus::Failed);
-        EXPECT_EQ(runner->failure(), c.failure);
-    }
+    ExpectFailures(cases);
+}
+
+TEST_F(ScriptRunnerTest, ExpectPositionReadsTheWorldPositionWithinTheTolerance) {
+    GameObject& lift = world.CreateObject("Lift");
+    lift.transform().SetPosition({1.0f, 2.0f, 0.0f});
+    world.CreateObject("Carriage", &lift.transform()).transform().SetLocalPosition({0.0f, 0.5f, -1.0f});
+    EXPECT_EQ(Play("expect-position Lift/Carriage 1 2.5 -1\nexpect-position Lift/Carriage 1 2.505 -1\n"
+                   "expect-position Lift 1.2 2 0 0.25\n"),
+              ScriptStatus::Finished);
+    const Case cases[] = {
+        {"expect-position Lift/Carriage 1 2.52 -1",
+         "test.script:1: expect-position: \"Lift/Carriage\" is at (1, 2.5, -1), expected (1, 2.52, -1) within 0.01"},
+        {"expect-position Lift 1 2 0.2 0.1",
+         "test.script:1: expect-position: \"Lift\" is at (1, 2, 0), expected (1, 2, 0.2) within 0.1"},
+        {"expect-position Crane 0 0 0", "test.script:1: expect-position: no object at \"Crane\""},
+    };
+    ExpectFailures(cases);
+}
+
+TEST_F(ScriptRunnerTest, ExpectValueComparesARegisteredFieldAsItsKind) {
+    GameObject& probe = world.CreateObject("Probe");
+    probe.AddComponent<ScriptValueProbe>();
+    world.CreateObject("Empty");
+    // A base's field is the component's too: a slider's interactable is its Selectable's.
+    Slider& slider = world.CreateObject("Bar").AddComponent<Slider>();
+    slider.SetValue(0.25f);
+    EXPECT_EQ(Play("expect-value Probe ScriptValueProbe.speed 0.5\nexpect-value Probe ScriptValueProbe.speed 0.5004\n"
+                   "expect-value Probe ScriptValueProbe.count 3\nexpect-value Probe ScriptValueProbe.pressed true\n"
+                   "expect-value Probe ScriptValueProbe.label Up\n"
+                   "expect-value Probe ScriptValueProbe.direction BottomToTop\n"
+                   "expect-value Bar Slider.value 0.25\nexpect-value Bar Slider.interactable true\n"
+                   "expect-value Bar Selectable.interactable true\n"),
+              ScriptStatus::Finished);
+
+    const Case cases[] = {
+        {"expect-value Probe ScriptValueProbe.speed 0.51",
+         "test.script:1: expect-value: \"Probe\" has ScriptValueProbe.speed 0.5, expected 0.51"},
+        {"expect-value Probe ScriptValueProbe.count 4",
+         "test.script:1: expect-value: \"Probe\" has ScriptValueProbe.count 3, expected 4"},
+        {"expect-value Probe ScriptValueProbe.pressed false",
+         "test.script:1: expect-value: \"Probe\" has ScriptValueProbe.pressed true, expected false"},
+        {"expect-value Probe ScriptValueProbe.label up",
+         "test.script:1: expect-value: \"Probe\" has ScriptValueProbe.label \"Up\", expected \"up\""},
+        {"expect-value Probe ScriptValueProbe.direction TopToBottom",
+         "test.script:1: expect-value: \"Probe\" has ScriptValueProbe.direction \"BottomToTop\", expected "
+         "\"TopToBottom\""},
+        // A value that is not of the field's kind says so rather than reading as unequal.
+        {"expect-value Probe ScriptValueProbe.pressed \"true\"",
+         "test.script:1: expect-value: ScriptValueProbe.pressed is true or false, not \"true\""},
+        {"expect-value Probe ScriptValueProbe.count three",
+         "test.script:1: expect-value: ScriptValueProbe.count is a number, not \"three\""},
+        {"expect-value Probe ScriptValueProbe.offset 0",
+         "test.script:1: expect-value: ScriptValueProbe.offset is a vec3, which expect-value does not compare (it "
+         "compares numbers, true/false, texts and names)"},
+        {"expect-value Empty ScriptValueProbe.speed 0.5",
+         "test.script:1: expect-value: \"Empty\" has no ScriptValueProbe"},
+        {"expect-value Nowhere ScriptValueProbe.speed 0.5", "test.script:1: expect-value: no object at \"Nowhere\""},
+    };
+    ExpectFailures(cases);
+
+    // A misspelt component or field stops the script before it runs.
+    const ParsedScript parsed = ParseScript(
+        "expect-value Probe ScriptValueProb.speed 1\nexpect-value Probe ScriptValueProbe.sped 1\n"
+        "expect-value Probe speed 1\n",
+        "test.script");
+    ASSERT_EQ(parsed.errors.size(), 3u);
+    EXPECT_EQ(parsed.errors[0].message,
+              "test.script:1: expect-value: no component type \"ScriptValueProb\" is registered");
+    EXPECT_EQ(
+        parsed.errors[1].message,
+        "test.script:2: expect-value: ScriptValueProbe has no field \"sped\" (it has speed, count, pressed, label, "
+        "direction, offset)");
+    EXPECT_EQ(parsed.errors[2].message, "test.script:3: expect-value: expected Component.field, got \"speed\"");
 }
 
 TEST_F(ScriptRunnerTest, AFailureIsLoggedAsAnError) {

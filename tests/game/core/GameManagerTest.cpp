@@ -1,10 +1,14 @@
 #include "game/core/GameManager.hpp"
 
+#include <type_traits>
+
 #include <gtest/gtest.h>
 
 #include "engine/log/Log.hpp"
 #include "engine/reflect/Registry.hpp"
+#include "game/core/Fading.hpp"
 #include "game/core/Timer.hpp"
+#include "game/core/TimelineManager.hpp"
 #include "tests/game/GameFixture.hpp"
 
 namespace spn::game::test {
@@ -302,6 +306,64 @@ TEST(SceneEventTargets, TheFrameworkOperationsAreThereUnderTheirNames) {
         const OperationInfo* op = type->FindOperation(c.operation, c.argument);
         ASSERT_NE(op, nullptr) << c.type << "." << c.operation;
         EXPECT_EQ(op->argument, c.argument) << c.type << "." << c.operation;
+    }
+}
+
+// Every manager of the framework contract.
+template <class T>
+class ManagerInstance : public ::testing::Test {};
+using Managers = ::testing::Types<GameManager, UIManager, CameraManager, Fading, ActivityManager, TimelineManager>;
+TYPED_TEST_SUITE(ManagerInstance, Managers);
+
+TYPED_TEST(ManagerInstance, TheFirstLiveInstanceStaysStoredUntilItGoes) {
+    using T = TypeParam;
+    // The activity and timeline managers are reached through what was stored alone.
+    constexpr bool searches = !std::is_same_v<T, ActivityManager> && !std::is_same_v<T, TimelineManager>;
+    World world;
+    world.SuspendActivation();
+    T& first = world.CreateObject("First").AddComponent<T>();
+    EXPECT_EQ(T::StoredInstance(world), nullptr) << "not created yet";
+    EXPECT_EQ(T::Instance(world), searches ? &first : nullptr);
+    world.ResumeActivation();
+    EXPECT_EQ(T::StoredInstance(world), &first);
+
+    T& second = world.CreateObject("Second").AddComponent<T>();
+    world.Step(kFrame);
+    EXPECT_EQ(T::Instance(world), &first) << "a second instance does not replace a live stored one";
+
+    // With the stored one gone, as after a scene reload, the next one created is stored, unless
+    // a search has already found the one left.
+    world.Destroy(first.gameObject());
+    world.Step(kFrame);
+    EXPECT_EQ(T::Instance(world), searches ? &second : nullptr);
+    T& third = world.CreateObject("Third").AddComponent<T>();
+    EXPECT_EQ(T::Instance(world), searches ? &second : &third);
+}
+
+template <class T>
+class InitChainMember : public ::testing::Test {};
+using InitChainMembers = ::testing::Types<UIManager, CameraManager, Fading, ActivityManager, TimelineManager>;
+TYPED_TEST_SUITE(InitChainMember, InitChainMembers);
+
+TYPED_TEST(InitChainMember, ItsFlagUnderTheScenesNameDecidesWhetherItsInitIsListed) {
+    using T = TypeParam;
+    const TypeInfo& type = *Registry::Get().Find<T>();
+    const FieldInfo* flag = type.FindField("InitFromGameManager");
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->typeName, "bool");
+    EXPECT_NE(type.FindOperation("Init", ArgumentKind::None), nullptr);
+
+    for (bool listed : {true, false}) {
+        SCOPED_TRACE(testing::Message() << "InitFromGameManager " << listed);
+        World world;
+        world.SuspendActivation();
+        T& member = world.CreateObject("Member").AddComponent<T>();
+        member.InitFromGameManager = listed;
+        EXPECT_EQ(flag->write(static_cast<Object*>(&member)), Json(listed));
+        GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
+        world.ResumeActivation();
+        EXPECT_EQ(gm.m_InitAllBehavior, listed ? GameManager::m_InitAll({InitEntry(&member, &T::Init)})
+                                               : GameManager::m_InitAll());
     }
 }
 
