@@ -7,24 +7,21 @@
 
 namespace spn::game {
 
-void MakeChildEvent::OnTriggerEnter(Collider& other) {
-    Ref<GameObject> entering(&other.gameObject());
+// Once per entry of TriggerTags that the other object carries: carry it or let it go (keeping
+// its place in the world), then fire the event.
+void MakeChildEvent::Carry(Collider& other, Transform* parent, const SceneEvent& event) {
+    Ref<GameObject> object(&other.gameObject());
     for (const std::string& tag : TriggerTags) {
         // An earlier listener may have destroyed or re-tagged it.
-        if (!entering || !entering->CompareTag(tag)) continue;
-        entering->transform().SetParent(&transform(), true);
-        OnTriggerEnterEvent.Invoke();
+        if (!object || !object->CompareTag(tag)) continue;
+        object->transform().SetParent(parent, true);
+        event.Invoke();
     }
 }
 
-void MakeChildEvent::OnTriggerExit(Collider& other) {
-    Ref<GameObject> leaving(&other.gameObject());
-    for (const std::string& tag : TriggerTags) {
-        if (!leaving || !leaving->CompareTag(tag)) continue;
-        leaving->transform().SetParent(nullptr, true);
-        OnTriggerExitEvent.Invoke();
-    }
-}
+void MakeChildEvent::OnTriggerEnter(Collider& other) { Carry(other, &transform(), OnTriggerEnterEvent); }
+
+void MakeChildEvent::OnTriggerExit(Collider& other) { Carry(other, nullptr, OnTriggerExitEvent); }
 
 }  // namespace spn::game
 

@@ -20,6 +20,9 @@ public:
     bool WantsUpdates() const override { return false; }
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+
+private:
+    void Carry(Collider& other, Transform* parent, const SceneEvent& event);
 };
 
 }  // namespace spn::game
