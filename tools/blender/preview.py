@@ -112,7 +112,7 @@ def main():
         objs = assemble_car() if path == "car" else import_model(path)
         lo, hi = bounds(objs)
         size = hi - lo
-        fit = 0.62 / max(size.length, 1e-6)
+        fit = 0.8 / max(size.length, 1e-6)
         centre = (lo + hi) / 2
         cell = right * (n % cols - (cols - 1) / 2) * 1.0 - up * (n // cols - (rows - 1) / 2) * 1.0
         for o in objs:
@@ -121,7 +121,7 @@ def main():
                 o.scale = o.scale * fit
         name = os.path.splitext(os.path.basename(path))[0]
         # glTF sizes in the game's terms: width (x), height (y), depth (z).
-        text = label(f"{name}\n{size.x:.2f} x {size.z:.2f} x {size.y:.2f} m", cell - up * 0.42, 0.045)
+        text = label(f"{name}\n{size.x:.2f} x {size.z:.2f} x {size.y:.2f} m", cell - up * 0.44, 0.045)
         text.rotation_euler = view.to_track_quat("-Z", "Y").to_euler()
         mat = bpy.data.materials.new("ink")
         mat.diffuse_color = (0.05, 0.05, 0.06, 1)
@@ -154,6 +154,8 @@ def main():
     scene.render.film_transparent = False
     scene.view_settings.view_transform = "Standard"
     scene.render.image_settings.file_format = "PNG"
+    scene.render.image_settings.color_mode = "RGB"
+    scene.render.image_settings.compression = 100
     scene.render.filepath = os.path.abspath(opts["out"])
     for stamp in ("date", "time", "render_time", "frame", "camera", "lens", "scene", "filename", "memory",
                   "hostname"):
