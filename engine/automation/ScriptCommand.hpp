@@ -16,6 +16,7 @@ namespace script {
 
 inline constexpr float kDefaultTimeout = 10.0f;
 inline constexpr float kDefaultDragSeconds = 0.5f;
+inline constexpr float kDefaultSwipeSeconds = 0.2f;
 
 // Where a pointer command acts: an object by its hierarchy path, or a screen point in pixels
 // (bottom-left origin, y up).
@@ -49,6 +50,13 @@ struct Drag {
     Target from;
     Target to;
     float seconds = kDefaultDragSeconds;
+};
+// One finger, on the desktop too: it lands at `from`, moves to the screen point `to` over
+// the seconds, and lifts there.
+struct Swipe {
+    Target from;
+    Target to;
+    float seconds = kDefaultSwipeSeconds;
 };
 struct Hold {
     Target target;
@@ -105,7 +113,7 @@ struct LoadScene {
 struct Quit {};
 
 using Action =
-    std::variant<WaitScene, WaitObject, WaitLog, Wait, Frames, Tap, Drag, Hold, Press, Release, Key, Axis, Button, Type, ExpectSetting,
+    std::variant<WaitScene, WaitObject, WaitLog, Wait, Frames, Tap, Drag, Swipe, Hold, Press, Release, Key, Axis, Button, Type, ExpectSetting,
                  SetSetting, ExpectActive, ExpectText, ExpectLog, Screenshot, LoadScene, Quit>;
 
 }  // namespace script
