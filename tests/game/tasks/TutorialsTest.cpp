@@ -7,11 +7,13 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/pointer/ScenePointerEvents.hpp"
 #include "engine/render/Camera.hpp"
+#include "tests/engine/physics/PhysicsScene.hpp"
 #include "tests/game/GameFixture.hpp"
 
 namespace spn::game::test {
 namespace {
 
+using spn::test::RunFor;
 // A hint (hidden) that a tutorial on a box shows after 1 s; the box sits in front of the main
 // camera, in the middle of a 1280x720 screen.
 class TutorialsTest : public ::testing::Test {
@@ -34,9 +36,6 @@ protected:
         world.Step(kFrame);
     }
 
-    void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) world.Step(kFrame);
-    }
 
     World world;
     GameObject* hint = nullptr;
@@ -46,9 +45,9 @@ protected:
 
 TEST_F(TutorialsTest, TheHintShowsAfterItsDelayInGameTime) {
     tutorial->AppearTutorial();
-    Run(0.96f);
+    RunFor(world, 0.96f);
     EXPECT_FALSE(hint->activeSelf());
-    Run(0.06f);
+    RunFor(world, 0.06f);
     EXPECT_TRUE(hint->activeSelf());
 
     // Half speed stretches the wait; a second call while pending changes nothing.
@@ -56,21 +55,21 @@ TEST_F(TutorialsTest, TheHintShowsAfterItsDelayInGameTime) {
     world.time.timeScale = 0.5f;
     tutorial->AppearTutorial();
     tutorial->AppearTutorial();
-    Run(1.9f);
+    RunFor(world, 1.9f);
     EXPECT_FALSE(hint->activeSelf());
-    Run(0.14f);
+    RunFor(world, 0.14f);
     EXPECT_TRUE(hint->activeSelf());
 }
 
 TEST_F(TutorialsTest, HidingBeforeTheDelayCancelsTheShowing) {
     tutorial->AppearTutorial();
-    Run(0.5f);
+    RunFor(world, 0.5f);
     tutorial->DisappearTutorial();
-    Run(2.0f);
+    RunFor(world, 2.0f);
     EXPECT_FALSE(hint->activeSelf());
 
     tutorial->AppearTutorial();
-    Run(1.1f);
+    RunFor(world, 1.1f);
     tutorial->DisappearTutorial();
     EXPECT_FALSE(hint->activeSelf());
 }

@@ -5,11 +5,13 @@
 #include "engine/core/World.hpp"
 #include "engine/math/Rotations.hpp"
 #include "tests/engine/math/MathExpect.hpp"
+#include "tests/engine/physics/PhysicsScene.hpp"
 #include "tests/game/GameFixture.hpp"
 
 namespace spn::game::test {
 namespace {
 
+using spn::test::RunFor;
 using math::test::VecNear;
 
 class WaypointTest : public ::testing::Test {
@@ -25,9 +27,6 @@ protected:
         car.speed = speed;
         return car;
     }
-    void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) world.Step(kFrame);
-    }
 
     World world;
     int points = 0;
@@ -41,16 +40,16 @@ TEST_F(WaypointTest, TravelsAtItsSpeedTurningOnTheWayAndStopsOnTheLastPoint) {
     EXPECT_EQ(car.counter, 1);
     EXPECT_EQ(car.transform().Position(), gate.Position());
 
-    Run(4.9f);  // 10 units at 2 a second
+    RunFor(world, 4.9f);  // 10 units at 2 a second
     EXPECT_TRUE(VecNear(car.transform().Position(), glm::vec3(0, 0, -0.2f), 1e-3f));
     EXPECT_EQ(car.counter, 1);
-    Run(0.1f);
+    RunFor(world, 0.1f);
     EXPECT_TRUE(VecNear(car.transform().Position(), bay.Position(), 1e-4f));
     EXPECT_EQ(car.counter, 2);
     EXPECT_LT(math::Angle(car.transform().Rotation(), bay.Rotation()), 0.01f);  // turned at the same rate
     const glm::vec3 parked = car.transform().Position();
 
-    Run(2.0f);
+    RunFor(world, 2.0f);
     EXPECT_EQ(car.transform().Position(), parked);
     EXPECT_EQ(car.counter, 2);
 }
@@ -59,7 +58,7 @@ TEST_F(WaypointTest, ASingleWaypointPlacesTheObjectOnItForGood) {
     Transform& only = AddPoint({3, 0, 4}, 45.0f);
     Waypoint& car = AddCar({&only}, 5.0f);
     car.transform().SetPosition({-20, 0, 0});
-    Run(1.0f);
+    RunFor(world, 1.0f);
     EXPECT_EQ(car.transform().Position(), only.Position());
     EXPECT_EQ(car.counter, 1);
 }
@@ -70,7 +69,7 @@ TEST_F(WaypointTest, MissingWaypointsAreSkippedAndAnEmptyPathGoesNowhere) {
     Transform& end = AddPoint({4, 0, 0});
     Waypoint& car = AddCar({&start, &lost, &end}, 4.0f);
     world.Destroy(lost.gameObject());
-    Run(1.1f);
+    RunFor(world, 1.1f);
     EXPECT_TRUE(VecNear(car.transform().Position(), end.Position(), 1e-4f));
     EXPECT_EQ(car.counter, 3);
 
@@ -79,7 +78,7 @@ TEST_F(WaypointTest, MissingWaypointsAreSkippedAndAnEmptyPathGoesNowhere) {
     Waypoint& pastTheEnd = AddCar({&start}, 4.0f);
     pastTheEnd.counter = 5;
     pastTheEnd.transform().SetPosition({1, 2, 3});
-    Run(0.5f);
+    RunFor(world, 0.5f);
     EXPECT_EQ(parked.transform().Position(), glm::vec3(1, 2, 3));
     EXPECT_EQ(pastTheEnd.transform().Position(), glm::vec3(1, 2, 3));
 }
