@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/tasks/Swip.hpp"
 #include "packages/highlight/Highlighter.hpp"
-#include "tests/game/GameFixture.hpp"
+#include "tests/game/tasks/FingerScript.hpp"
 
 namespace spn::game::test {
 namespace {
@@ -55,15 +54,7 @@ protected:
         for (const Task& t : tasks) out.push_back(t.swip->enabled());
         return out;
     }
-    void SwipeUp() {
-        Input& input = world.input();
-        input.QueueTouch(0, {640, 100}, TouchPhase::Began);
-        world.Step(kFrame);
-        input.QueueTouch(0, {640, 600}, TouchPhase::Moved);
-        world.Step(kFrame);
-        input.QueueTouch(0, {640, 600}, TouchPhase::Ended);
-        world.Step(kFrame);
-    }
+    void SwipeUp() { Stroke(world, {640, 100}, {640, 600}); }
 
     World world;
     std::vector<Task> tasks;

@@ -8,7 +8,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
-#include "tests/game/GameFixture.hpp"
+#include "tests/game/tasks/FingerScript.hpp"
 
 namespace spn::game::test {
 namespace {
@@ -29,19 +29,7 @@ protected:
     }
     void TearDown() override { LogToStderr(true); }
 
-    // One finger lands, moves half way, moves to the end and lifts, a frame each.
-    void Stroke(glm::vec2 from, glm::vec2 to, int finger = 0) {
-        Input& input = world.input();
-        input.QueueTouch(finger, from, TouchPhase::Began);
-        world.Step(kFrame);
-        input.QueueTouch(finger, (from + to) * 0.5f, TouchPhase::Moved);
-        world.Step(kFrame);
-        input.QueueTouch(finger, to, TouchPhase::Moved);
-        world.Step(kFrame);
-        input.QueueTouch(finger, to, TouchPhase::Ended);
-        world.Step(kFrame);
-        world.Step(kFrame);
-    }
+    void Stroke(glm::vec2 from, glm::vec2 to, int finger = 0) { test::Stroke(world, from, to, finger); }
 
     // The gesture notes logged since the last call.
     std::vector<std::string> Notes() {
@@ -123,36 +111,26 @@ TEST_F(SwipTest, TheFlagsGateTheSwipesButNotTheKeys) {
 }
 
 TEST_F(SwipTest, OnlyAFingerAloneFromLandingToLiftingMakesAGesture) {
-    Input& input = world.input();
+    using P = TouchPhase;
     // A pinch: nothing while two fingers touch, and nothing when the last one lifts after.
-    input.QueueTouch(0, {500, 100}, TouchPhase::Began);
-    world.Step(kFrame);
-    input.QueueTouch(1, {900, 100}, TouchPhase::Began);
-    world.Step(kFrame);
-    input.QueueTouch(0, {500, 700}, TouchPhase::Moved);
-    input.QueueTouch(1, {900, 700}, TouchPhase::Moved);
-    world.Step(kFrame);
-    input.QueueTouch(1, {900, 700}, TouchPhase::Ended);
-    world.Step(kFrame);
-    input.QueueTouch(0, {500, 700}, TouchPhase::Ended);
-    world.Step(kFrame);
-    world.Step(kFrame);
+    PlayFingers(world, {{{0, {500, 100}, P::Began}},
+                        {{1, {900, 100}, P::Began}},
+                        {{0, {500, 700}, P::Moved}, {1, {900, 700}, P::Moved}},
+                        {{1, {900, 700}, P::Ended}},
+                        {{0, {500, 700}, P::Ended}},
+                        {}});
     EXPECT_TRUE(Notes().empty());
     EXPECT_EQ(up.calls, 0);
 
     // A finger that landed beside another never pairs with an older touch's start.
     Stroke({500, 300}, {510, 300});  // a tap leaves its start behind
     EXPECT_EQ(Notes(), std::vector<std::string>{"Tap"});
-    input.QueueTouch(0, {100, 900}, TouchPhase::Began);
-    world.Step(kFrame);
-    input.QueueTouch(1, {500, 900}, TouchPhase::Began);
-    world.Step(kFrame);
-    input.QueueTouch(0, {100, 900}, TouchPhase::Ended);
-    world.Step(kFrame);
-    world.Step(kFrame);
-    input.QueueTouch(1, {500, 900}, TouchPhase::Ended);
-    world.Step(kFrame);
-    world.Step(kFrame);
+    PlayFingers(world, {{{0, {100, 900}, P::Began}},
+                        {{1, {500, 900}, P::Began}},
+                        {{0, {100, 900}, P::Ended}},
+                        {},
+                        {{1, {500, 900}, P::Ended}},
+                        {}});
     EXPECT_TRUE(Notes().empty());
     EXPECT_EQ(up.calls, 0);
 
