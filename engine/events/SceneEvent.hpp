@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,10 @@ public:
     // Run-time listeners only: the scene's wiring stays.
     void RemoveAllListeners() { runtime_.reset(); }
     int RuntimeListenerCount() const { return runtime_ ? static_cast<int>(runtime_->size()) : 0; }
+    // Whether the run-time listener AddListener numbered `id` is still there.
+    bool HasListener(int id) const {
+        return runtime_ && std::any_of(runtime_->begin(), runtime_->end(), [id](const Entry& e) { return e.id == id; });
+    }
 
     PersistentListeners& persistent() { return persistent_; }
     const PersistentListeners& persistent() const { return persistent_; }

@@ -1,27 +1,27 @@
 #include "game/tasks/MakeChildEvent.hpp"
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/reflect/Registry.hpp"
 
 namespace spn::game {
 
-// Once per entry of TriggerTags that the other object carries: carry it or let it go (keeping
-// its place in the world), then fire the event.
-void MakeChildEvent::Carry(Collider& other, Transform* parent, const SceneEvent& event) {
-    Ref<GameObject> object(&other.gameObject());
-    for (const std::string& tag : TriggerTags) {
-        // An earlier listener may have destroyed or re-tagged it.
-        if (!object || !object->CompareTag(tag)) continue;
-        object->transform().SetParent(parent, true);
-        event.Invoke();
+void MakeChildEvent::OnTriggerEnter(Collider& other) {
+    for (int i = MatchingTags(TriggerTags, other); i > 0; --i) {
+        other.transform().SetParent(&transform(), true);
+        OnTriggerEnterEvent.Invoke();
     }
 }
 
-void MakeChildEvent::OnTriggerEnter(Collider& other) { Carry(other, &transform(), OnTriggerEnterEvent); }
-
-void MakeChildEvent::OnTriggerExit(Collider& other) { Carry(other, nullptr, OnTriggerExitEvent); }
+void MakeChildEvent::OnTriggerExit(Collider& other) {
+    for (int i = MatchingTags(TriggerTags, other); i > 0; --i) {
+        // Something that another carrier has taken over since (a second platform it stepped
+        // onto before leaving this one) stays with that carrier; one being destroyed stays put.
+        Transform& carried = other.transform();
+        if (carried.parent() == &transform() && !other.gameObject().destroyPending()) carried.SetParent(nullptr, true);
+        OnTriggerExitEvent.Invoke();
+    }
+}
 
 }  // namespace spn::game
 
