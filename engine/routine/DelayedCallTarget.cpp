@@ -26,9 +26,9 @@ const OperationInfo* FindDelayedCall(const Component& owner, std::string_view na
     }
     if (const OperationInfo* op = type->FindOperation(name, ArgumentKind::None)) return op;
     if (const OperationInfo* other = type->FindOperation(name)) {
-        LogWarning(
-            fmt::format("{}: {}.{} takes an argument ({}) and a delayed call passes none, so nothing will be called",
-                        Where(owner, name), type->name, other->name, other->argumentType));
+        LogWarning(fmt::format("{}: {}.{} takes {} {} and a delayed call passes none, so nothing will be called",
+                               Where(owner, name), type->name, other->name,
+                               other->parameters.size() == 1 ? "an argument" : "arguments", other->Signature()));
         return nullptr;
     }
     LogWarning(
