@@ -145,14 +145,18 @@ struct Resolved {
 };
 
 // The overload of `name` that the file's constants fit, with the constants read for it.
-Resolved ResolveFromFile(const TypeInfo& type, const std::string& name, const Json& nameAt,
-                         const GivenConstants& given, ArgumentKind dynamic, LoadContext& ctx) {
+Resolved ResolveFromFile(const TypeInfo& type, const std::string& name, const Json& nameAt, const GivenConstants& given,
+                         ArgumentKind dynamic, LoadContext& ctx) {
     const std::vector<const OperationInfo*> overloads = type.Overloads(name);
     const std::string qualified = type.name + "." + name;
     if (overloads.empty()) throw LoadError(type.name + " has no operation \"" + name + "\"", &nameAt);
     if (!given.at) {
         if (const OperationInfo* op = ResolveListenerOperation(type, name, {}, dynamic)) return {op, {}};
-        throw LoadError(qualified + " takes " + Signatures(overloads) + ": give its \"arguments\"", &nameAt);
+        const bool several =
+            std::ranges::any_of(overloads, [](const OperationInfo* op) { return op->parameters.size() > 1; });
+        throw LoadError(qualified + " takes " + Signatures(overloads) + ": give its " +
+                            (several ? "\"arguments\"" : "\"argument\""),
+                        &nameAt);
     }
     std::vector<const OperationInfo*> candidates;
     for (const OperationInfo* op : overloads)
@@ -200,7 +204,8 @@ std::vector<PersistentListener> ReadPersistentListeners(const Json& j, LoadConte
                 throw LoadError("listener without an operation name", &item);
             const ObjectOrComponent target = ReadObjectOrComponent(item["target"], ctx);
             const std::string operation = item["operation"].get<std::string>();
-            Resolved resolved = ResolveFromFile(*target.type, operation, item["operation"], ReadGiven(item), dynamic, ctx);
+            Resolved resolved =
+                ResolveFromFile(*target.type, operation, item["operation"], ReadGiven(item), dynamic, ctx);
             out.push_back({Ref<Object>(target.target), operation, std::move(resolved.constants), resolved.op});
         } catch (const LoadError& e) {
             throw LoadError("listener " + std::to_string(i) + ": " + e.what(), e.where ? e.where : &item);

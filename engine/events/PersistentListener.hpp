@@ -33,8 +33,7 @@ public:
     // Wires target's operation with these constants (none, one, or several). `dynamic` is the
     // kind of value the event carries (None for plain events). False (with a logged reason)
     // when the target has no such operation.
-    bool Add(Ref<Object> target, std::string operation, Arguments constants,
-             ArgumentKind dynamic = ArgumentKind::None);
+    bool Add(Ref<Object> target, std::string operation, Arguments constants, ArgumentKind dynamic = ArgumentKind::None);
     void Replace(std::vector<PersistentListener> listeners);
     int Count() const { return list_ ? static_cast<int>(list_->size()) : 0; }
     const PersistentListener& At(int index) const { return (*list_)[static_cast<size_t>(index)]; }

@@ -231,8 +231,9 @@ void ParticleSystem::Step(float dt) {
                 emitDebt_ = std::max(0.0, emitDebt_ - due);
                 for (int i = 0; i < due; ++i) {
                     // Particle i fell due when the debt reached i + 1.
-                    const double bornAt = rate > 0.0 ? std::clamp((i + 1 - owed) / rate, 0.0, static_cast<double>(to - from))
-                                                     : static_cast<double>(to - from);
+                    const double bornAt = rate > 0.0
+                                              ? std::clamp((i + 1 - owed) / rate, 0.0, static_cast<double>(to - from))
+                                              : static_cast<double>(to - from);
                     EmitOne(static_cast<float>(static_cast<double>(dt) - sinceStart - bornAt), gravity);
                 }
                 for (size_t b = 0; b < bursts.size(); ++b) {

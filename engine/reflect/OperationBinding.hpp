@@ -24,7 +24,7 @@ namespace spn {
 template <class P>
 struct ParameterOf {};
 
-// A constant read as a field of type V would be, then made an argument.
+// A constant read as a field of type P would be, then made an argument.
 template <class P>
 Argument ReadParameter(const Json& j, LoadContext& ctx) {
     P value{};

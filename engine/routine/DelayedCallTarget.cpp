@@ -20,7 +20,8 @@ std::string Where(const Component& owner, std::string_view name) {
 const OperationInfo* FindDelayedCall(const Component& owner, std::string_view name, std::string& refusal) {
     const TypeInfo* type = owner.Type();
     if (type == nullptr) {
-        refusal = fmt::format("{}: the component's type is not registered, so nothing will be called", Where(owner, name));
+        refusal =
+            fmt::format("{}: the component's type is not registered, so nothing will be called", Where(owner, name));
         return nullptr;
     }
     if (const OperationInfo* op = type->FindOperation(name, ArgumentKind::None)) return op;

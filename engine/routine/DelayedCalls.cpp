@@ -34,8 +34,7 @@ void RoutineScheduler::Invoke(Component& owner, std::string_view operation, floa
     const OperationInfo* op = detail::FindDelayedCall(owner, operation, refusal);
     if (op == nullptr) {
         // Once per kind of component and name: a call queued every physics step would flood the log.
-        if (refusedCalls_.emplace(std::type_index(typeid(owner)), std::string(operation)).second)
-            LogWarning(refusal);
+        if (refusedCalls_.emplace(std::type_index(typeid(owner)), std::string(operation)).second) LogWarning(refusal);
         return;
     }
     if (std::isnan(delaySeconds) || std::isnan(repeatSeconds)) {

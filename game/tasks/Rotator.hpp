@@ -12,8 +12,8 @@ namespace spn::game {
 // running its effect fast while it works and slow (or frozen) at rest.
 class Rotator final : public Component {
 public:
-    Ref<Transform> start;  // rest pose
-    Ref<Transform> end;    // working pose
+    Ref<Transform> start;      // rest pose
+    Ref<Transform> end;        // working pose
     float maxEmission = 0.0f;  // the effect's simulation speed while pressed
     float minEmission = 0.0f;  // and while let go
     float targetEmission = 0.0f;

@@ -102,7 +102,8 @@ TEST_F(SceneEventTest, ListenersCallOperationsWithSeveralConstantsAndAssets) {
         EXPECT_TRUE(log.Contains("Receiver has no such operation taking int, int"));
     }
     changed.Invoke(9.0f);  // constants win over the event's value
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Shake(0.500000, 2.000000)", "a.Paint(rust, 1)", "a.Paint(null, 0)"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Shake(0.500000, 2.000000)", "a.Paint(rust, 1)", "a.Paint(null, 0)"}));
 }
 
 TEST_F(SceneEventTest, InvokeWalksASnapshot) {

@@ -331,11 +331,12 @@ TEST_F(RegistryTest, OperationsTakeAnyNumberOfArguments) {
     } cases[] = {
         {"Move", {0.5f, 2}, "Move(0.500000, 2.000000);"},
         {"Sum", {1, 2.0f, 3}, "Sum(6);"},
-        {"Aim", {Ref<Object>(&other), BoxedValue::Of(glm::vec3(0, 0, 4)), 5, BoxedValue::Of(Line{"hi"})},
+        {"Aim",
+         {Ref<Object>(&other), BoxedValue::Of(glm::vec3(0, 0, 4)), 5, BoxedValue::Of(Line{"hi"})},
          "Aim(other, 4.000000, 5, hi);"},
-        {"Move", {0.5f}, ""},                          // too few
-        {"Move", {0.5f, 1.0f, 2.0f}, ""},              // too many
-        {"Move", {0.5f, std::string("long")}, ""},     // of the wrong kind
+        {"Move", {0.5f}, ""},                       // too few
+        {"Move", {0.5f, 1.0f, 2.0f}, ""},           // too many
+        {"Move", {0.5f, std::string("long")}, ""},  // of the wrong kind
         {"Aim", {Ref<Object>(&other), BoxedValue::Of(glm::vec2(0)), 5, BoxedValue::Of(Line{})}, ""},  // another type
     };
     for (const auto& c : cases) {
@@ -435,7 +436,7 @@ TEST(RegistryRefusalTest, AFieldOrAnOperationRegisteredTwiceIsRefusedAndTheFirst
         t.Field("a", &Twice::a);
         t.Field("a", &Twice::b);
         t.Operation("Go", static_cast<void (Twice::*)(int)>(&Twice::Go));
-        t.Operation("Go", &Twice::GoToo);                           // the same kinds: a scene could not choose
+        t.Operation("Go", &Twice::GoToo);                               // the same kinds: a scene could not choose
         t.Operation("Go", static_cast<void (Twice::*)()>(&Twice::Go));  // another overload: kept
     });
     const TypeInfo* twice = Registry::Get().Find("Twice");

@@ -29,12 +29,12 @@ TEST(PrimitiveMeshTest, BuiltinShapes) {
         int vertices;  // -1: not fixed by the shape (nor the triangles)
         int triangles;
         glm::vec3 size;
-        bool closed;   // normals point away from the centre
+        bool closed;        // normals point away from the centre
         int subMeshes = 1;  // material slots
     } cases[] = {
-        {"builtin:cube", 24, 12, {1, 1, 1}, true},         {"builtin:quad", 4, 2, {1, 1, 0}, false},
-        {"builtin:plane", 121, 200, {10, 0, 10}, false},   {"builtin:sphere", -1, -1, {1, 1, 1}, true},
-        {"builtin:cylinder", -1, -1, {1, 2, 1}, true},     {"builtin:capsule", -1, -1, {1, 2, 1}, true},
+        {"builtin:cube", 24, 12, {1, 1, 1}, true},          {"builtin:quad", 4, 2, {1, 1, 0}, false},
+        {"builtin:plane", 121, 200, {10, 0, 10}, false},    {"builtin:sphere", -1, -1, {1, 1, 1}, true},
+        {"builtin:cylinder", -1, -1, {1, 2, 1}, true},      {"builtin:capsule", -1, -1, {1, 2, 1}, true},
         {"builtin:cube/parts", 24, 12, {1, 1, 1}, true, 6}, {"builtin:cylinder/parts", -1, -1, {1, 2, 1}, true, 3},
     };
     for (const auto& c : cases) {

@@ -51,8 +51,9 @@ TEST_F(SceneLoadTest, EventsCallOperationsWithAnAssetAndWithSeveralConstants) {
     auto* panel = Find("Panel")->GetComponent<Holder>();
     auto* tool = Find("Tool")->GetComponent<Holder>();
     panel->onFire.Invoke();
-    EXPECT_EQ(tool->calls, (std::vector<std::string>{"Stick(Spanner)", "Shake(0.500000, 2.000000)",
-                                                      "Place(Screw, 0.250000, Spanner)", "Place(null, 1.000000, null)"}));
+    EXPECT_EQ(tool->calls,
+              (std::vector<std::string>{"Stick(Spanner)", "Shake(0.500000, 2.000000)",
+                                        "Place(Screw, 0.250000, Spanner)", "Place(null, 1.000000, null)"}));
     EXPECT_EQ(tool->bumped, 2);
     // The constants as the file gave them, for the inspector.
     const Json written = Registry::Get().Find("Holder")->FindField("onFire")->write(static_cast<Object*>(panel));

@@ -25,7 +25,8 @@ std::string Scene(const char* material) {
     {"type": "ChangeMaterial"}]},
   {"id": "button", "name": "Button", "components": [{"type": "Button", "onClick": [
     {"target": {"ref": "panel", "component": "ChangeMaterial"}, "operation": "ChangeMateriall",
-     "argument": )") + material + R"(}]}]}
+     "argument": )") +
+           material + R"(}]}]}
 ]})";
 }
 
@@ -62,7 +63,9 @@ TEST_F(ChangeMaterialTest, AMissingOrWrongMaterialIsRefusedAtLoadWithTheFileLine
     for (const auto& c : cases) {
         LogCapture log;
         EXPECT_FALSE(Load(c.material)) << c.material;
-        EXPECT_TRUE(log.Contains(std::string("recolour.json:7: Button.onClick: listener 0: ChangeMaterial.ChangeMateriall(Material): ") + c.reason))
+        EXPECT_TRUE(log.Contains(
+            std::string("recolour.json:7: Button.onClick: listener 0: ChangeMaterial.ChangeMateriall(Material): ") +
+            c.reason))
             << (log.Count() ? log.Lines()[0] : "nothing logged");
     }
 }

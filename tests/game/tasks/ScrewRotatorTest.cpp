@@ -14,9 +14,9 @@
 namespace spn::game::test {
 namespace {
 
+using ik_test::kFrame;
 using math::test::SameRotation;
 using math::test::VecNear;
-using ik_test::kFrame;
 
 class ScrewRotatorTest : public ::testing::Test {
 protected:
@@ -45,7 +45,7 @@ TEST_F(ScrewRotatorTest, HoldingGlidesTheToolOntoTheScrewAndLettingGoLeavesItThe
     Transform& other = world.CreateObject("Other Screw").transform();
     other.SetPosition({1.0f, 0.0f, 0.0f});
     other.SetRotation(math::Euler({0.0f, 90.0f, 0.0f}));
-    tool->ChangeScrewDriverTarget(&other);  // alone, without ChangeTarget(true)
+    tool->ChangeScrewDriverTarget(&other);    // alone, without ChangeTarget(true)
     const glm::vec3 goal(1.0f, 0.1f, 0.05f);  // both offsets, in world space
     Frames(1);
     EXPECT_EQ(tool->target.Get(), &other);
@@ -112,7 +112,7 @@ TEST_F(ScrewRotatorTest, IkModePullsTheShownAvatarsRightHandWhileTheToolHoldsSti
     }
     EXPECT_LT(weights[48], weights[0]);
     EXPECT_NEAR(weights[0], weights[1] / 0.9f, 1e-4f);  // one fall per frame, no rise
-    EXPECT_GT(weights.back(), 0.0f);                      // left where it came to
+    EXPECT_GT(weights.back(), 0.0f);                    // left where it came to
     EXPECT_EQ(weights[55], weights.back());
     EXPECT_EQ(world.Get<RoutineScheduler>().InvokeCount(), 0u);
 }
