@@ -7,15 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/World.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/particles/ParticleSystemRenderer.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/render/Light.hpp"
-#include "engine/render/Material.hpp"
-#include "engine/render/MeshFilter.hpp"
-#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
+#include "tests/engine/render/RenderTestKit.hpp"
 
 namespace spn {
 namespace {
@@ -24,21 +19,14 @@ class DrawListTest : public ::testing::Test {
 protected:
     // Looks along +Z from (0, 0, -10) unless placed otherwise; the screen is 1280x720.
     Camera& AddCamera(const char* name, glm::vec3 position = {0, 0, -10}) {
-        GameObject& object = world.CreateObject(name);
-        object.transform().SetPosition(position);
-        return object.AddComponent<Camera>();
+        Camera& camera = test::AddCamera(world, position, glm::vec4(0.0f));
+        camera.gameObject().name = name;
+        return camera;
     }
 
     MeshRenderer& AddMesh(const char* name, glm::vec3 position, float scale = 1.0f, int layer = 0,
                           std::shared_ptr<Mesh> mesh = MakeCube()) {
-        GameObject& object = world.CreateObject(name);
-        object.SetLayer(layer);
-        object.transform().SetPosition(position);
-        object.transform().SetLocalScale(glm::vec3(scale));
-        object.AddComponent<MeshFilter>().mesh = std::move(mesh);
-        MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
-        renderer.SetMaterial(Material::Create());
-        return renderer;
+        return test::AddMesh(world, name, std::move(mesh), glm::vec4(1.0f), position, scale, layer);
     }
 
     // The names of the objects a run of draws shows, in drawing order.
@@ -64,7 +52,9 @@ TEST_F(DrawListTest, CamerasDrawInDepthOrderInTheirViewportsWithTheirClears) {
     inset.clearFlags = CameraClearFlags::SolidColor;
     inset.backgroundColor = {1, 0, 0, 0.5f};
     Camera& main = AddCamera("Main");
-    main.depth = -1.0f;  // Skybox clears like a solid colour
+    main.depth = -1.0f;
+    main.clearFlags = CameraClearFlags::Skybox;  // clears like a solid colour
+    main.backgroundColor = {0, 0, 1, 1};
     Camera& overlay = AddCamera("Overlay");
     overlay.depth = 10.0f;
     overlay.clearFlags = CameraClearFlags::Depth;
@@ -82,7 +72,7 @@ TEST_F(DrawListTest, CamerasDrawInDepthOrderInTheirViewportsWithTheirClears) {
         bool colour, depth;
         glm::vec3 background;
     } expected[] = {
-        {&main, {0, 0, 1280, 720}, true, true, glm::vec3(main.backgroundColor)},
+        {&main, {0, 0, 1280, 720}, true, true, {0, 0, 1}},
         {&inset, {640, 360, 640, 360}, true, true, {1, 0, 0}},
         {&keep, {0, 0, 1280, 720}, false, false, {0, 0, 0}},
         {&overlay, {0, 0, 1280, 720}, false, true, {0, 0, 0}},
