@@ -1,4 +1,4 @@
-#include "platform/render/UiClip.hpp"
+#include "engine/ui/UiClip.hpp"
 
 #include <cmath>
 

@@ -5,10 +5,10 @@
 namespace spn {
 
 class World;
-struct AppOptions;
+struct HostOptions;
 
-// What runs the frames of the game: the window (platform/) or the headless runner. The app
-// owns the loop and the world; each frame it calls BeginFrame, steps the world by
+// What runs the frames of the game: a window (the platform's) or the headless runner. The
+// app owns the loop and the world; each frame it calls BeginFrame, steps the world by
 // FrameSeconds, then EndFrame.
 class FrameHost {
 public:
@@ -32,10 +32,8 @@ public:
     virtual void Close(World& world) = 0;
 };
 
-// The windowed host, made by the platform layer. Null when this build has no window.
-std::unique_ptr<FrameHost> MakeWindowHost(const AppOptions& options);
-
-// Runs frames without a window at the fixed frame time of the options.
-std::unique_ptr<FrameHost> MakeHeadlessHost(const AppOptions& options);
+// Makes a host for these options; the app is handed one for the window and has its own
+// for headless runs.
+using FrameHostFactory = std::unique_ptr<FrameHost> (*)(const HostOptions& options);
 
 }  // namespace spn

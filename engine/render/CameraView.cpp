@@ -1,4 +1,4 @@
-#include "platform/render/CameraView.hpp"
+#include "engine/render/CameraView.hpp"
 
 #include <cmath>
 

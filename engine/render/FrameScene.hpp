@@ -36,7 +36,9 @@ struct FrameScene {
     std::vector<MeshItem> meshes;
     std::vector<ParticleItem> particles;
 
-    static FrameScene Of(World& world);
+    // Reads the visible renderers of the world, in place of what was read before (the lists
+    // keep their room from frame to frame).
+    void Gather(World& world);
 };
 
 }  // namespace spn

@@ -1,11 +1,10 @@
-#include "platform/render/SceneLighting.hpp"
+#include "engine/render/SceneLighting.hpp"
 
 #include <algorithm>
 
 #include "engine/core/World.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderSettings.hpp"
-#include "platform/render/Shaders.hpp"
 
 namespace spn {
 
@@ -27,10 +26,18 @@ SceneLighting SceneLighting::Of(World& world) {
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [strength, light] : found) {
-        if (static_cast<int>(out.directional.size()) == shaders::kMaxLights) break;
+        if (static_cast<int>(out.directional.size()) == kMaxLights) break;
         out.directional.push_back(light);
     }
     return out;
+}
+
+int SceneLighting::LightsOn(int layer) const {
+    const int bit = 1 << layer;
+    int mask = 0;
+    for (size_t i = 0; i < directional.size(); ++i)
+        if ((directional[i].cullingMask & bit) != 0) mask |= 1 << i;
+    return mask;
 }
 
 }  // namespace spn

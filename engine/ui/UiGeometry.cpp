@@ -1,4 +1,4 @@
-#include "platform/render/UiGeometry.hpp"
+#include "engine/ui/UiGeometry.hpp"
 
 #include <algorithm>
 #include <cmath>

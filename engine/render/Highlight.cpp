@@ -1,4 +1,4 @@
-#include "platform/render/Highlight.hpp"
+#include "engine/render/Highlight.hpp"
 
 #include "engine/render/Renderer.hpp"
 

@@ -1,16 +1,17 @@
-#include "platform/render/FrameScene.hpp"
+#include "engine/render/FrameScene.hpp"
 
 #include "engine/core/World.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/particles/ParticleSystemRenderer.hpp"
+#include "engine/render/Highlight.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "platform/render/Highlight.hpp"
 
 namespace spn {
 
-FrameScene FrameScene::Of(World& world) {
-    FrameScene scene;
+void FrameScene::Gather(World& world) {
+    meshes.clear();
+    particles.clear();
     for (const Renderer* renderer : world.FindAll<Renderer>()) {
         if (!renderer->isVisible()) continue;
         const GameObject& object = renderer->gameObject();
@@ -29,14 +30,13 @@ FrameScene FrameScene::Of(World& world) {
             const HighlightState highlight = HighlightOf(*renderer);
             item.highlighted = highlight.on;
             item.highlightColor = highlight.color;
-            scene.meshes.push_back(std::move(item));
+            meshes.push_back(std::move(item));
         } else if (const auto* particleRenderer = dynamic_cast<const ParticleSystemRenderer*>(renderer)) {
             const ParticleSystem* system = particleRenderer->particleSystem();
             if (!system || system->particleCount() == 0) continue;
-            scene.particles.push_back({particleRenderer, system, particleRenderer->WorldBounds(), object.layer()});
+            particles.push_back({particleRenderer, system, particleRenderer->WorldBounds(), object.layer()});
         }
     }
-    return scene;
 }
 
 }  // namespace spn
