@@ -92,7 +92,8 @@ void World::CheckUpdateList(std::vector<std::string>& broken) const {
             // While activation is suspended, components wait to be brought in line.
             const bool shouldBeOn = object->activeInHierarchy_ && c->enabled_ && !c->destroyPending_;
             if (activationSuspended_ == 0 && c->isOn_ != shouldBeOn)
-                broken.push_back(fmt::format("{} is {} but should be", who(), c->isOn_ ? "on" : "off"));
+                broken.push_back(fmt::format("{} is {} but should be {}", who(), c->isOn_ ? "on" : "off",
+                                             shouldBeOn ? "on" : "off"));
             if (c->activeSlot_ < 0) {
                 if (c->isOn_ && c->WantsUpdates()) broken.push_back(who() + " is on but not in the update list");
                 continue;
@@ -110,7 +111,7 @@ void World::CheckUpdateList(std::vector<std::string>& broken) const {
         broken.push_back(fmt::format("the update list holds {} components but {} components name a slot in it",
                                      updateList_.size() - holes, listed));
     if (holes != updateHoles_)
-        broken.push_back(fmt::format("the update list has {} holes but counts {}", holes, updateHoles_));
+        broken.push_back(fmt::format("the update list counts {} holes but has {}", updateHoles_, holes));
     if (activationSuspended_ == 0 && !awaitingActivation_.empty())
         broken.push_back(fmt::format("{} objects wait for an activation that is not suspended", awaitingActivation_.size()));
 }

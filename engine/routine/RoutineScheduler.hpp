@@ -66,6 +66,8 @@ public:
     void ReportFailure(uint32_t slot, std::exception_ptr error) const;
 
 private:
+    friend struct WorldInvariantsAccess;  // the invariant checks' tests break the slots on purpose
+
     static constexpr uint32_t kNone = UINT32_MAX;
     enum class Wait : uint8_t { None, Seconds, Realtime, NextFrame, Condition };
 
