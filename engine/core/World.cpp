@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -273,15 +274,25 @@ void World::AddSystem(WorldSystem* system) {
                      [&](const WorldSystem* a, const WorldSystem* b) { return firstStep(a) < firstStep(b); });
 }
 
+namespace {
+
+constexpr size_t kFixedFirst = [] {
+    size_t i = 0;
+    while (!kFrameSchedule[i].fixed) ++i;
+    return i;
+}();
+constexpr size_t kFixedLast = [] {
+    size_t i = kFixedFirst;
+    while (i < kFrameStepCount && kFrameSchedule[i].fixed) ++i;
+    return i;
+}();
+
+}  // namespace
+
 void World::Step(float realDeltaSeconds) {
-    for (size_t i = 0; i < kFrameStepCount;) {
-        if (kFrameSchedule[i].fixed) {
-            i = RunFixedSteps(i, realDeltaSeconds);
-            continue;
-        }
-        RunStep(kFrameSchedule[i], realDeltaSeconds);
-        ++i;
-    }
+    RunSteps<0, kFixedFirst>(realDeltaSeconds);
+    RunFixedSteps(realDeltaSeconds);
+    RunSteps<kFixedLast, kFrameStepCount>(realDeltaSeconds);
 #ifdef SPN_CHECK_INVARIANTS
     if (const std::vector<std::string> broken = CheckInvariants(); !broken.empty()) {
         // Straight to stderr: tests silence the log, and this must never pass unseen.
@@ -292,10 +303,8 @@ void World::Step(float realDeltaSeconds) {
 #endif
 }
 
-size_t World::RunFixedSteps(size_t first, float realDeltaSeconds) {
-    size_t end = first;
-    while (end < kFrameStepCount && kFrameSchedule[end].fixed) ++end;
-    if (time.timeScale <= 0.0f) return end;
+void World::RunFixedSteps(float realDeltaSeconds) {
+    if (time.timeScale <= 0.0f) return;
     const float dt = time.deltaTime;
     fixedAccumulator_ += dt;
     const float step = time.fixedDeltaTime;
@@ -303,21 +312,48 @@ size_t World::RunFixedSteps(size_t first, float realDeltaSeconds) {
         fixedAccumulator_ -= step;
         time.inFixedStep = true;
         time.deltaTime = step;
-        for (size_t i = first; i < end; ++i) RunStep(kFrameSchedule[i], realDeltaSeconds);
+        RunSteps<kFixedFirst, kFixedLast>(realDeltaSeconds);
         time.fixedTime += step;
     }
     time.inFixedStep = false;
     time.deltaTime = dt;
-    return end;
 }
 
-void World::RunStep(const FrameStepInfo& step, float realDeltaSeconds) {
-    if (step.runner == StepRunner::Systems) {
-        RunSystems(step.step);
+template <size_t First, size_t Last>
+void World::RunSteps(float realDeltaSeconds) {
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (RunStep<First + I>(realDeltaSeconds), ...);
+    }(std::make_index_sequence<Last - First>());
+}
+
+template <size_t I>
+void World::RunStep(float realDeltaSeconds) {
+    constexpr FrameStepInfo step = kFrameSchedule[I];
+    if constexpr (step.runner == StepRunner::Systems) {
+        // An empty step runs nothing, so the run's systems may as well be counted at the next one.
+        if (!scheduled_[I].empty()) RunSystems(step.step);
         return;
+    } else {
+        inSystemRun_ = false;
+        if constexpr (step.step == FrameStep::Time) {
+            AdvanceClock(realDeltaSeconds);
+        } else if constexpr (step.step == FrameStep::Start) {
+            RunPendingStarts();
+        } else if constexpr (step.step == FrameStep::FixedUpdate) {
+            RunHook<&Component::FixedUpdate>();
+        } else if constexpr (step.step == FrameStep::Input) {
+            input_->BeginFrame(std::max(0.0f, realDeltaSeconds));
+        } else if constexpr (step.step == FrameStep::Update) {
+            RunHook<&Component::Update>();
+        } else if constexpr (step.step == FrameStep::LateUpdate) {
+            RunHook<&Component::LateUpdate>();
+        } else if constexpr (step.step == FrameStep::Destruction) {
+            DestroyPendingNow();
+            if (updateHoles_ * 2 > updateList_.size()) CompactUpdateList();
+        } else {
+            static_assert(step.runner != StepRunner::World, "a step the world runs needs its code here");
+        }
     }
-    inSystemRun_ = false;
-    RunOwnStep(step.step, realDeltaSeconds);
 }
 
 void World::RunSystems(FrameStep step) {
@@ -336,35 +372,6 @@ void World::RunHook() {
     const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i)
         if (Component* c = updateList_[i]; c && c->started_) (c->*Hook)();
-}
-
-void World::RunOwnStep(FrameStep step, float realDeltaSeconds) {
-    switch (step) {
-        case FrameStep::Time:
-            AdvanceClock(realDeltaSeconds);
-            break;
-        case FrameStep::Start:
-            RunPendingStarts();
-            break;
-        case FrameStep::FixedUpdate:
-            RunHook<&Component::FixedUpdate>();
-            break;
-        case FrameStep::Input:
-            input_->BeginFrame(std::max(0.0f, realDeltaSeconds));
-            break;
-        case FrameStep::Update:
-            RunHook<&Component::Update>();
-            break;
-        case FrameStep::LateUpdate:
-            RunHook<&Component::LateUpdate>();
-            break;
-        case FrameStep::Destruction:
-            DestroyPendingNow();
-            if (updateHoles_ * 2 > updateList_.size()) CompactUpdateList();
-            break;
-        default:
-            break;
-    }
 }
 
 void World::AdvanceClock(float realDeltaSeconds) {

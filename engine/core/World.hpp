@@ -140,10 +140,13 @@ private:
     };
 
     void AddSystem(WorldSystem* system);
-    void RunStep(const FrameStepInfo& step, float realDeltaSeconds);
-    // Runs the block of fixed steps from `first` as often as the scaled time calls for; the index past it.
-    size_t RunFixedSteps(size_t first, float realDeltaSeconds);
-    void RunOwnStep(FrameStep step, float realDeltaSeconds);
+    // The schedule's steps First..Last (exclusive), unrolled at compile time.
+    template <size_t First, size_t Last>
+    void RunSteps(float realDeltaSeconds);
+    template <size_t I>
+    void RunStep(float realDeltaSeconds);
+    // The block of fixed steps, as often as the scaled time calls for.
+    void RunFixedSteps(float realDeltaSeconds);
     void RunSystems(FrameStep step);
     void AdvanceClock(float realDeltaSeconds);
     template <void (Component::*Hook)()>
