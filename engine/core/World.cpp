@@ -332,7 +332,6 @@ void World::RunStep(float realDeltaSeconds) {
     if constexpr (step.runner == StepRunner::Systems) {
         // An empty step runs nothing, so the run's systems may as well be counted at the next one.
         if (!scheduled_[I].empty()) RunSystems(step.step);
-        return;
     } else {
         inSystemRun_ = false;
         if constexpr (step.step == FrameStep::Time) {

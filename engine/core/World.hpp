@@ -95,8 +95,8 @@ public:
 
     // --- frame ---
     // One frame of `realDeltaSeconds` of real time: the steps of kFrameSchedule, in its order.
-    // A system made while a run of system steps is under way joins after the next step the
-    // world runs itself (a components' hook), so none runs twice or halfway through a run.
+    // A system made during a run of system steps (those between two steps the world runs
+    // itself) first runs in the next such run, so none runs twice or joins a run halfway.
     void Step(float realDeltaSeconds);
     // Runs pending Start steps now (a loader uses it so a scene starts before its first frame).
     void RunPendingStarts();
