@@ -41,11 +41,13 @@ float Number(const ScriptToken& token, std::string_view what) {
     throw LineError{fmt::format("{} must be a number, got \"{}\"", what, token.text)};
 }
 
-float Seconds(const ScriptToken& token, std::string_view what) {
+float NotNegative(const ScriptToken& token, std::string_view what) {
     const float value = Number(token, what);
     if (value < 0.0f) throw LineError{fmt::format("{} cannot be negative, got {}", what, token.text)};
     return value;
 }
+
+float Seconds(const ScriptToken& token, std::string_view what) { return NotNegative(token, what); }
 
 float Timeout(const ScriptToken& token) {
     const float value = Number(token, "the timeout");
@@ -105,6 +107,17 @@ Action ParseDrag(Args args) {
     if (i < args.size()) drag.seconds = Seconds(args[i++], "the drag's seconds");
     if (i < args.size()) throw LineError{fmt::format("unexpected \"{}\" after the drag", args[i].text)};
     return drag;
+}
+
+Action ParsePinch(Args args) {
+    script::Pinch pinch;
+    size_t i = ReadTarget(args, pinch.target);
+    if (args.size() - i < 2) throw LineError{"expected the fingers' distance apart at the start and at the end"};
+    pinch.fromDistance = NotNegative(args[i++], "the distance at the start");
+    pinch.toDistance = NotNegative(args[i++], "the distance at the end");
+    if (i < args.size()) pinch.seconds = Seconds(args[i++], "the pinch's seconds");
+    if (i < args.size()) throw LineError{fmt::format("unexpected \"{}\" after the pinch", args[i].text)};
+    return pinch;
 }
 
 script::Target OneTarget(Args args) {
@@ -200,8 +213,8 @@ Action ParseExpectValue(Args args) {
 
 float OptionalTimeout(Args args) { return args.size() > 1 ? Timeout(args[1]) : script::kDefaultTimeout; }
 
-const std::array<CommandSpec, 29>& Commands() {
-    static const std::array<CommandSpec, 29> commands{{
+const std::array<CommandSpec, 30>& Commands() {
+    static const std::array<CommandSpec, 30> commands{{
         {"wait-scene", "NAME [timeout]", 1, 2,
          [](Args a) -> Action {
              return script::WaitScene{Text(a[0], "the scene name"), OptionalTimeout(a)};
@@ -228,6 +241,7 @@ const std::array<CommandSpec, 29>& Commands() {
              return script::Tap{{std::nullopt, {Number(a[0], "X"), Number(a[1], "Y")}}};
          }},
         {"drag", "PATH|X Y [to] PATH|X Y [seconds]", 2, 6, ParseDrag},
+        {"pinch", "PATH|X Y DISTANCE_FROM DISTANCE_TO [seconds]", 3, 6, ParsePinch},
         {"hold", "PATH|X Y SECONDS", 2, 3, ParseHold},
         {"key", "NAME down|up|press (or down|up|press NAME)", 2, 2, ParseKey},
         {"axis", "NAME VALUE", 2, 2,

@@ -198,6 +198,41 @@ ScriptRunner::Step ScriptRunner::Run(const script::Drag& c, CommandState& s) {
     }
 }
 
+ScriptRunner::Step ScriptRunner::Run(const script::Pinch& c, CommandState& s) {
+    // Side by side across the target: finger 0 on the left, finger 1 on the right.
+    Input& input = world_.input();
+    auto place = [&](float distance, TouchPhase phase) {
+        const glm::vec2 half{distance * 0.5f, 0.0f};
+        input.QueueTouch(0, s.from - half, phase);
+        input.QueueTouch(1, s.from + half, phase);
+    };
+    switch (s.phase) {
+        case 0:
+            if (pressedAt_ && Touch()) {
+                s.reason = "a press holds finger 0 down; release it first";
+                return Step::Fail;
+            }
+            if (!Locate(c.target, s.from, s)) return Step::Fail;
+            place(c.fromDistance, TouchPhase::Began);
+            s.start = Now();
+            s.phase = 1;
+            return Step::NextFrame;
+        case 1: {
+            const double elapsed = Now() - s.start + kTimeSlack;
+            const float t = c.seconds <= 0.0f ? 1.0f : static_cast<float>(std::min(1.0, elapsed / c.seconds));
+            place(c.fromDistance + (c.toDistance - c.fromDistance) * t, TouchPhase::Moved);
+            if (t >= 1.0f) s.phase = 2;
+            return Step::NextFrame;
+        }
+        case 2:
+            place(c.toDistance, TouchPhase::Ended);
+            s.phase = 3;
+            return Step::NextFrame;
+        default:
+            return Step::Done;
+    }
+}
+
 ScriptRunner::Step ScriptRunner::Run(const script::Hold& c, CommandState& s) {
     ScriptPointer pointer(world_.input(), Touch());
     switch (s.phase) {
