@@ -32,6 +32,11 @@ bool SceneNamesMatch(std::string_view active, std::string_view wanted) {
            });
 }
 
+// How far through its seconds a command that moves fingers is, 0 to 1; at once when it takes none.
+float Progress(double elapsed, float seconds) {
+    return seconds <= 0.0f ? 1.0f : static_cast<float>(std::min(1.0, (elapsed + kTimeSlack) / seconds));
+}
+
 }  // namespace
 
 // What a command carries across the frames it spans.
@@ -183,8 +188,7 @@ ScriptRunner::Step ScriptRunner::Run(const script::Drag& c, CommandState& s) {
             s.phase = 1;
             return Step::NextFrame;
         case 1: {
-            const double elapsed = Now() - s.start + kTimeSlack;
-            const float t = c.seconds <= 0.0f ? 1.0f : static_cast<float>(std::min(1.0, elapsed / c.seconds));
+            const float t = Progress(Now() - s.start, c.seconds);
             pointer.MoveTo(s.from + (s.to - s.from) * t);
             if (t >= 1.0f) s.phase = 2;
             return Step::NextFrame;
@@ -218,8 +222,7 @@ ScriptRunner::Step ScriptRunner::Run(const script::Pinch& c, CommandState& s) {
             s.phase = 1;
             return Step::NextFrame;
         case 1: {
-            const double elapsed = Now() - s.start + kTimeSlack;
-            const float t = c.seconds <= 0.0f ? 1.0f : static_cast<float>(std::min(1.0, elapsed / c.seconds));
+            const float t = Progress(Now() - s.start, c.seconds);
             place(c.fromDistance + (c.toDistance - c.fromDistance) * t, TouchPhase::Moved);
             if (t >= 1.0f) s.phase = 2;
             return Step::NextFrame;
