@@ -67,6 +67,6 @@ SPN_REGISTER_COMPONENT(spn::game::CameraShake, [](spn::TypeBuilder<spn::game::Ca
     t.Field("isRunning", &CameraShake::isRunning);
     t.Field("smooth", &CameraShake::smooth);
     t.Field("smoothAmount", &CameraShake::smoothAmount);
-    // The two-number overload has no scene form: a scene event carries one constant at most.
-    t.Operation("ShakeCamera", [](CameraShake& shake) { shake.ShakeCamera(); });
+    t.Operation("ShakeCamera", static_cast<void (CameraShake::*)()>(&CameraShake::ShakeCamera));
+    t.Operation("ShakeCamera", static_cast<void (CameraShake::*)(float, float)>(&CameraShake::ShakeCamera));
 })
