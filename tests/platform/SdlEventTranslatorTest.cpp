@@ -125,8 +125,8 @@ TEST(SdlEventTranslator, WhileAScriptDrivesThePointerTheDevicesMouseAndFingersMo
         SDL_Event wheel{};
         wheel.type = SDL_MOUSEWHEEL;
         wheel.wheel.preciseY = 1.0f;
-        for (const SDL_Event& e : {motion, Button(900, 100, false), Button(900, 100, true), wheel,
-                                   Finger(SDL_FINGERDOWN, 7, 0.9f, 0.1f)})
+        for (const SDL_Event& e :
+             {motion, Button(900, 100, false), Button(900, 100, true), wheel, Finger(SDL_FINGERDOWN, 7, 0.9f, 0.1f)})
             EXPECT_EQ(events.Translate(e, input), WindowSignal::None);
         events.Translate(Key(SDLK_ESCAPE, true), input);
         input.BeginFrame(0.02f);

@@ -21,8 +21,8 @@ struct GameRun {
 
 // The game binary in a window with these flags (paths quoted by the caller), its data in `folder`.
 GameRun RunGame(const std::string& flags, const TempFolder& folder) {
-    const std::string command = std::string("'") + SPN_APP_BINARY + "' " + flags + " --data-dir '" +
-                                (folder.path / "data").string() + "' 2>&1";
+    const std::string command =
+        std::string("'") + SPN_APP_BINARY + "' " + flags + " --data-dir '" + (folder.path / "data").string() + "' 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -60,9 +60,8 @@ TEST(WindowedApp, AScriptOwnsThePointerFromItsFirstFrame) {
     SPN_RUN_ON_VIRTUAL_DISPLAY();
     TempFolder folder;
     const auto script = Fixture("../scripts/menu.script");
-    const GameRun run =
-        RunGame("--scene-file '" + Fixture("automation/menu.json").string() + "' --script '" + script.string() + "'",
-                folder);
+    const GameRun run = RunGame(
+        "--scene-file '" + Fixture("automation/menu.json").string() + "' --script '" + script.string() + "'", folder);
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
