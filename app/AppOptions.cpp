@@ -145,6 +145,7 @@ HostOptions HostOptionsOf(const AppOptions& options) {
     host.window = options.window;
     host.fullscreen = options.fullscreen;
     host.mobile = options.mobile;
+    host.scriptedPointer = options.script.has_value();
     host.frameTime = options.frameTime;
     return host;
 }

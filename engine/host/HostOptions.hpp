@@ -10,6 +10,8 @@ struct HostOptions {
     glm::ivec2 window{1280, 720};  // pixels
     bool fullscreen = false;
     bool mobile = false;  // behave as a phone: presses become touches, the mobile flag is set
+    // A script drives the pointer, so the device's mouse and fingers must not move it.
+    bool scriptedPointer = false;
     // Seconds every frame stands for; none: measured in a window, the headless default otherwise.
     std::optional<float> frameTime;
 };

@@ -49,7 +49,7 @@ bool WindowHost::Open(World& world) {
         return false;
     }
     services_ = std::make_unique<SdlPlatformServices>(*window_, options_.mobile, options_.safeAreaInsets);
-    events_ = std::make_unique<SdlEventTranslator>(options_.mobile);
+    events_ = std::make_unique<SdlEventTranslator>(options_.mobile, options_.scriptedPointer);
     events_->SetSizes(window_->WindowSize(), window_->DrawableSize());
     audio_ = std::make_unique<MixerAudioBackend>();
 
@@ -168,6 +168,7 @@ std::unique_ptr<FrameHost> MakeWindowHost(const HostOptions& options) {
     window.height = options.window.y;
     window.fullscreen = options.fullscreen;
     window.mobile = options.mobile;
+    window.scriptedPointer = options.scriptedPointer;
     if (const char* safeArea = std::getenv("SPN_SAFE_AREA")) {
         if (ParseSafeAreaInsets(safeArea, window.safeAreaInsets))
             Log(fmt::format("window: safe area insets {} (left, top, right, bottom)", safeArea));

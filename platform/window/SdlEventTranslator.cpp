@@ -11,8 +11,25 @@
 namespace spn {
 
 namespace {
+
 constexpr int64_t kFreeFinger = -1;
+
+bool IsPointerEvent(Uint32 type) {
+    switch (type) {
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return true;
+        default:
+            return false;
+    }
 }
+
+}  // namespace
 
 void SdlEventTranslator::SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
     windowSize_ = glm::max(windowSize, glm::ivec2(1));
@@ -47,6 +64,7 @@ void SdlEventTranslator::ReleaseFinger(int64_t sdlFinger) {
 }
 
 WindowSignal SdlEventTranslator::Translate(const SDL_Event& event, Input& input) {
+    if (scriptedPointer_ && IsPointerEvent(event.type)) return WindowSignal::None;
     switch (event.type) {
         case SDL_QUIT:
             return WindowSignal::Quit;

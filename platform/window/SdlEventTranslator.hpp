@@ -16,10 +16,13 @@ enum class WindowSignal { None, Quit, Background, Foreground, Resized };
 // Turns SDL events into the engine's input events: positions in framebuffer pixels with
 // the origin at the bottom left, fingers numbered from 0 as phones number them. In phone
 // mode the mouse drives finger 0 (through the input state) and the mouse events SDL makes
-// up from real touches are dropped, so a finger is never counted twice.
+// up from real touches are dropped, so a finger is never counted twice. While a script drives
+// the pointer, the device's mouse and fingers are dropped: the window system's first motion
+// event (or a player's hand on the mouse) would otherwise move the script's press away.
 class SdlEventTranslator {
 public:
-    explicit SdlEventTranslator(bool mobile) : mobile_(mobile) {}
+    explicit SdlEventTranslator(bool mobile, bool scriptedPointer = false)
+        : mobile_(mobile), scriptedPointer_(scriptedPointer) {}
 
     // Window points (SDL's event coordinates) and framebuffer pixels; call on resize.
     void SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize);
@@ -36,6 +39,7 @@ private:
 
     bool mobile_ = false;
     bool mouseLocked_ = false;
+    bool scriptedPointer_ = false;
     glm::ivec2 windowSize_{1280, 720};
     glm::ivec2 drawableSize_{1280, 720};
     std::vector<int64_t> fingers_;  // SDL finger id by game finger number; -1 when free

@@ -15,6 +15,8 @@ struct WindowOptions {
     bool vsync = true;      // where the driver offers it; pacing to the target rate happens anyway
     bool glesOnly = false;  // only OpenGL ES 3.0, as on a phone (keeps the shaders to what phones take)
     bool mobile = false;    // behave as the phone: mouse presses become touches, the mobile flag is set
+    // A script drives the pointer: the real mouse and fingers move nothing, keys and closing still work.
+    bool scriptedPointer = false;
     // What a notch or rounded corners take from each edge, in pixels: left, top, right, bottom.
     // Canvases lay out inside the rest; the 3D view still fills the window.
     glm::vec4 safeAreaInsets{0.0f};

@@ -141,6 +141,48 @@ TEST(SdlEventTranslator, ALockedMouseMovesTheAxesAndLeavesThePointerWhereItWasLo
     EXPECT_EQ(input.MousePosition().x, 220.0f);
 }
 
+// The window system's first motion event arrives in the first frames, where it would move the
+// mouse off a script's press; a player's hand on the mouse would do the same later.
+TEST(SdlEventTranslator, WhileAScriptDrivesThePointerTheDevicesMouseAndFingersMoveNothing) {
+    for (bool mobile : {false, true}) {
+        SCOPED_TRACE(mobile ? "phone mode" : "desktop");
+        Input input;
+        input.SetSimulateTouchWithMouse(mobile);
+        SdlEventTranslator events(mobile, true);
+        events.SetSizes({1280, 720}, {1280, 720});
+        const glm::vec2 scripted(300.0f, 200.0f);
+        input.QueueMouseMove(scripted);  // as the script's press queues it
+        input.QueueMouseButton(0, true);
+
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = 900;
+        motion.motion.y = 100;
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.preciseY = 1.0f;
+        for (const SDL_Event& e :
+             {motion, Button(900, 100, false), Button(900, 100, true), wheel, Finger(SDL_FINGERDOWN, 7, 0.9f, 0.1f)})
+            EXPECT_EQ(events.Translate(e, input), WindowSignal::None);
+        events.Translate(Key(SDLK_ESCAPE, true), input);
+        input.BeginFrame(0.02f);
+        EXPECT_EQ(input.MousePosition(), glm::vec3(scripted, 0.0f));
+        EXPECT_TRUE(input.GetMouseButtonDown(0));
+        EXPECT_FALSE(input.GetMouseButtonUp(0));
+        EXPECT_EQ(input.MouseScrollDelta().y, 0.0f);
+        // Phone mode: the script's mouse is finger 0, and the only one.
+        ASSERT_EQ(input.TouchCount(), mobile ? 1 : 0);
+        if (mobile) {
+            EXPECT_EQ(input.GetTouch(0).position, scripted);
+        }
+        EXPECT_TRUE(input.GetKeyDown(KeyCode::Escape));
+
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        EXPECT_EQ(events.Translate(quit, input), WindowSignal::Quit);
+    }
+}
+
 TEST(SdlEventTranslator, WindowEventsSayWhenToStopAndResume) {
     Input input;
     SdlEventTranslator events(false);
