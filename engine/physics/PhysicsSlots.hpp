@@ -89,6 +89,7 @@ struct VehicleSlot {
     size_t wheelCount = 0;                // the component's wheel list when it was built
     std::vector<size_t> wheelOf;          // Bullet's wheel i is the component's wheels[wheelOf[i]]
     std::vector<glm::quat> restRotation;  // each wheel model's rotation in the body's frame at rest
+    int wheelsOnGround = 0;               // as of the last step
     bool reported = false;                // said once that there is no body to build on
 };
 

@@ -73,6 +73,7 @@ void PhysicsWorld::DropVehicle(VehicleSlot& v) {
     v.raycaster.reset();
     v.chassis = nullptr;
     v.wheelCount = 0;
+    v.wheelsOnGround = 0;
     v.wheelOf.clear();
     v.restRotation.clear();
 }
@@ -160,8 +161,11 @@ void PhysicsWorld::PlaceWheels() {
         VehicleSlot& v = *vp;
         if (!v.simulated) continue;
         const RaycastVehicle& vehicle = *v.vehicle;
+        v.wheelsOnGround = 0;
         for (int i = 0; i < v.simulated->getNumWheels(); ++i) {
             const size_t index = static_cast<size_t>(i);
+            // Counted first: placing a wheel anew forgets what the step found under it.
+            if (v.simulated->getWheelInfo(i).m_raycastInfo.m_isInContact) ++v.wheelsOnGround;
             Transform* model = vehicle.wheels[v.wheelOf[index]].wheel.Get();
             if (!model) continue;
             v.simulated->updateWheelTransform(i, true);

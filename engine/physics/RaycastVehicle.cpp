@@ -29,13 +29,7 @@ float RaycastVehicle::ForwardSpeed() const {
     return body ? glm::dot(body->velocity(), transform().Forward()) : 0.0f;
 }
 
-int RaycastVehicle::WheelsOnGround() const {
-    if (!slot_ || !slot_->simulated) return 0;
-    int touching = 0;
-    for (int i = 0; i < slot_->simulated->getNumWheels(); ++i)
-        if (slot_->simulated->getWheelInfo(i).m_raycastInfo.m_isInContact) ++touching;
-    return touching;
-}
+int RaycastVehicle::WheelsOnGround() const { return slot_ ? slot_->wheelsOnGround : 0; }
 
 }  // namespace spn
 

@@ -33,8 +33,10 @@ struct VehicleWheel {
 class RaycastVehicle final : public Component {
 public:
     std::vector<VehicleWheel> wheels;
-    float suspensionRestLength = 0.2f;  // metres of spring above each wheel's place
-    float suspensionStiffness = 20.0f;  // spring force per metre, per kilogram of the car
+    // Metres of spring above each wheel's place. Loaded, the springs give by
+    // g / (wheel count x suspensionStiffness): the car sits that much lower than placed.
+    float suspensionRestLength = 0.15f;
+    float suspensionStiffness = 40.0f;  // spring force per metre, per kilogram of the car
     float suspensionCompression = 4.4f;  // damping while the spring shortens
     float suspensionRelaxation = 2.3f;   // damping while it lengthens
     float frictionSlip = 10.5f;          // grip: how much of its load a wheel can push with

@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.hpp"
 #include "engine/physics/RaycastVehicle.hpp"
 #include "engine/reflect/Registry.hpp"
+#include "packages/touchinput/TouchButton.hpp"
 #include "packages/touchinput/TouchInput.hpp"
 
 namespace spn::game {
@@ -15,7 +16,7 @@ namespace {
 // Slower than this the car counts as standing, and the pedal drives rather than brakes.
 constexpr float kStandingSpeed = 0.5f;  // metres per second
 // With no pedal pressed the car rolls out gently instead of coasting on for ever.
-constexpr float kRollingBrakeShare = 0.04f;
+constexpr float kRollingBrakeShare = 0.15f;
 }  // namespace
 
 void CarController::Awake() {
@@ -39,8 +40,8 @@ void CarController::Update() {
     if (!car) return;
     World& w = world();
     float pedal = TouchInput::GetAxis(w, verticalAxis);
-    if (TouchInput::GetButton(w, gasButton)) pedal += 1.0f;
-    if (TouchInput::GetButton(w, brakeButton)) pedal -= 1.0f;
+    if (gasPedal && gasPedal->isHeld()) pedal += 1.0f;
+    if (brakePedal && brakePedal->isHeld()) pedal -= 1.0f;
     throttle = math::Clamp(pedal, -1.0f, 1.0f);
 
     const float speed = car->ForwardSpeed();
@@ -73,8 +74,8 @@ SPN_REGISTER_COMPONENT(spn::game::CarController, [](spn::TypeBuilder<spn::game::
     t.Field("steerSpeed", &CarController::steerSpeed);
     t.Field("horizontalAxis", &CarController::horizontalAxis);
     t.Field("verticalAxis", &CarController::verticalAxis);
-    t.Field("gasButton", &CarController::gasButton);
-    t.Field("brakeButton", &CarController::brakeButton);
+    t.Field("gasPedal", &CarController::gasPedal);
+    t.Field("brakePedal", &CarController::brakePedal);
     t.Field("throttle", &CarController::throttle);
     t.Field("steering", &CarController::steering);
 })

@@ -6,13 +6,14 @@
 
 namespace spn {
 class RaycastVehicle;
-}
+class TouchButton;
+}  // namespace spn
 
 namespace spn::game {
 
-// Drives a car from the player's input: the "Vertical" axis or the on-screen Gas and Brake
-// pedals for the throttle, the "Horizontal" axis (keys or the on-screen steering) for the
-// wheel. Pressing against the way the car rolls brakes it before it drives the other way.
+// Drives a car from the player's input: the "Vertical" axis or the on-screen gas and brake
+// pedals for the throttle, the "Horizontal" axis (keys, or the on-screen steering that feeds
+// it) for the wheel. Pressing against the way the car rolls brakes it before it drives the other way.
 // It sits on the car's driver object, which is active only while the player drives; switched
 // off, it leaves the car parked with the brakes on.
 class CarController final : public Component {
@@ -25,8 +26,8 @@ public:
     float steerSpeed = 120.0f;     // degrees per second the wheel turns
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
-    std::string gasButton = "Gas";
-    std::string brakeButton = "Brake";
+    Ref<TouchButton> gasPedal;    // optional
+    Ref<TouchButton> brakePedal;  // optional
     float throttle = 0.0f;  // this frame's -1..1
     float steering = 0.0f;  // degrees
 
