@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "app/FrameHost.hpp"
+#include "app/HeadlessHost.hpp"
 #include "app/StartScene.hpp"
 #include "engine/assets/AssetCache.hpp"
 #include "engine/automation/ScriptParser.hpp"
@@ -88,7 +88,7 @@ int RunFrames(const AppOptions& options, World& world, FrameHost& host, ScriptRu
 
 }  // namespace
 
-int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder) {
+int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder, FrameHostFactory makeWindowHost) {
     if (!CheckFileFlag(options.script, "--script") || !CheckFileFlag(options.sceneFile, "--scene-file"))
         return kExitUsage;
 
@@ -99,9 +99,10 @@ int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder) 
     }
     SeedRandom(options);
 
-    std::unique_ptr<FrameHost> host = options.headless ? MakeHeadlessHost(options) : MakeWindowHost(options);
+    const FrameHostFactory makeHost = options.headless ? MakeHeadlessHost : makeWindowHost;
+    std::unique_ptr<FrameHost> host = makeHost ? makeHost(HostOptionsOf(options)) : nullptr;
     if (!host) {
-        LogError("the window is not built yet; run with --headless");
+        LogError("this build has no window; run with --headless");
         return kExitFailure;
     }
 

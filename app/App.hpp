@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "app/AppOptions.hpp"
+#include "engine/host/FrameHost.hpp"
 
 namespace spn {
 
@@ -11,7 +12,8 @@ inline constexpr int kExitFailure = 1;  // a scene, script, data folder or windo
 inline constexpr int kExitUsage = 2;    // a bad command line
 
 // Sets up the data folder, log, settings and random seed, loads the first scene and runs
-// frames until the flags, the script or the player end the run. Returns the exit code.
-int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder);
+// frames until the flags, the script or the player end the run, in a window made by
+// `makeWindowHost` unless the run is headless. Returns the exit code.
+int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder, FrameHostFactory makeWindowHost);
 
 }  // namespace spn

@@ -140,6 +140,15 @@ const Flag* FindFlag(std::string_view name) {
 
 }  // namespace
 
+HostOptions HostOptionsOf(const AppOptions& options) {
+    HostOptions host;
+    host.window = options.window;
+    host.fullscreen = options.fullscreen;
+    host.mobile = options.mobile;
+    host.frameTime = options.frameTime;
+    return host;
+}
+
 AppOptionsResult ParseAppOptions(std::span<const std::string_view> args) {
     AppOptionsResult result;
     std::set<std::string_view> seen;

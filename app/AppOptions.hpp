@@ -8,6 +8,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/host/HostOptions.hpp"
+
 namespace spn {
 
 // The command line of the game, parsed. Defaults are the plain windowed game.
@@ -39,6 +41,9 @@ struct AppOptionsResult {
 
     bool ok() const { return error.empty(); }
 };
+
+// What the frame host (window or headless) takes of the options.
+HostOptions HostOptionsOf(const AppOptions& options);
 
 // The arguments after the program name. Flags take their value as the next argument or
 // after '=' (--frames 10, --frames=10).

@@ -1,12 +1,13 @@
 #include "app/HeadlessHost.hpp"
 
+#include "app/AppOptions.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
 
 namespace spn {
 
-HeadlessHost::HeadlessHost(const AppOptions& options)
+HeadlessHost::HeadlessHost(const HostOptions& options)
     : options_(options), frameSeconds_(options.frameTime.value_or(kDefaultHeadlessFrameTime)) {}
 
 bool HeadlessHost::Open(World& world) {
@@ -25,7 +26,7 @@ bool HeadlessHost::Screenshot(World&, const std::filesystem::path& file) {
     return false;
 }
 
-std::unique_ptr<FrameHost> MakeHeadlessHost(const AppOptions& options) {
+std::unique_ptr<FrameHost> MakeHeadlessHost(const HostOptions& options) {
     return std::make_unique<HeadlessHost>(options);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-#include "app/AppOptions.hpp"
-#include "app/FrameHost.hpp"
+#include <memory>
+
+#include "engine/host/FrameHost.hpp"
+#include "engine/host/HostOptions.hpp"
 
 namespace spn {
 
@@ -8,7 +10,7 @@ namespace spn {
 // comes from a script), and the recording platform services, set up as the flags ask.
 class HeadlessHost final : public FrameHost {
 public:
-    explicit HeadlessHost(const AppOptions& options);
+    explicit HeadlessHost(const HostOptions& options);
 
     bool Open(World& world) override;
     bool BeginFrame(World&) override { return true; }
@@ -18,8 +20,11 @@ public:
     void Close(World&) override {}
 
 private:
-    AppOptions options_;
+    HostOptions options_;
     float frameSeconds_;
 };
+
+// Runs frames without a window at the fixed frame time of the options (1/60 s unless given).
+std::unique_ptr<FrameHost> MakeHeadlessHost(const HostOptions& options);
 
 }  // namespace spn

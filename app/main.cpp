@@ -5,6 +5,7 @@
 #include "app/App.hpp"
 #include "app/AppOptions.hpp"
 #include "engine/automation/ScriptParser.hpp"
+#include "platform/host/WindowHost.hpp"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -19,5 +20,5 @@ int main(int argc, char** argv) {
         std::fputs(spn::ScriptCommandSummary().c_str(), stdout);
         return spn::kExitSuccess;
     }
-    return spn::RunApp(parsed.options, SPN_ASSET_DIR);
+    return spn::RunApp(parsed.options, SPN_ASSET_DIR, spn::MakeWindowHost);
 }

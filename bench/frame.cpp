@@ -1,6 +1,7 @@
 // One drawn frame (meshes, particles, UI, swap, finished on the GPU) at 1280x720 through the
 // window host, as the game draws it. Needs a display; without one, run under
 // xvfb-run -s "-screen 0 1280x720x24" (scripts/bench does), which measures Mesa's software GL.
+// The draw lists alone (what the renderer decides, before any GL call) run without one.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,11 +16,13 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/DrawList.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiDrawList.hpp"
 #include "platform/gl/Gl.hpp"
 #include "platform/host/WindowHost.hpp"
 #include "platform/render/GlRenderer.hpp"
@@ -115,7 +118,24 @@ void RunFrames(benchmark::State& state, bool effectsAndUi) {
 void BM_FrameMeshes(benchmark::State& state) { RunFrames(state, false); }
 void BM_FrameMeshesParticlesUi(benchmark::State& state) { RunFrames(state, true); }
 
+// The same scene's draw lists, built as the renderer builds them each frame, with no window.
+void BM_DrawLists(benchmark::State& state) {
+    spn::World world;
+    AddScene(world, static_cast<int>(state.range(0)), true);
+    world.Step(1.0f / 60.0f);
+    world.FindFirst<spn::ParticleSystem>()->Emit(300);
+    spn::DrawList scene;
+    spn::UiDrawList ui;
+    for (auto _ : state) {
+        scene.Build(world);
+        ui.Build(world);
+        benchmark::DoNotOptimize(scene.cameras().data());
+    }
+    state.counters["draws"] = static_cast<double>(scene.Solid(scene.cameras().front()).size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_FrameMeshes)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameMeshesParticlesUi)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawLists)->Arg(300)->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,7 @@ namespace script {
 inline constexpr float kDefaultTimeout = 10.0f;
 inline constexpr float kDefaultDragSeconds = 0.5f;
 inline constexpr float kDefaultPositionTolerance = 0.01f;  // world units, on each axis
+inline constexpr float kDefaultSwipeSeconds = 0.2f;
 
 // Where a pointer command acts: an object by its hierarchy path, or a screen point in pixels
 // (bottom-left origin, y up).
@@ -51,6 +52,13 @@ struct Drag {
     Target from;
     Target to;
     float seconds = kDefaultDragSeconds;
+};
+// One finger, on the desktop too: it lands at `from`, moves to the screen point `to` over
+// the seconds, and lifts there.
+struct Swipe {
+    Target from;
+    Target to;
+    float seconds = kDefaultSwipeSeconds;
 };
 struct Hold {
     Target target;
@@ -123,8 +131,8 @@ struct LoadScene {
 };
 struct Quit {};
 
-using Action = std::variant<WaitScene, WaitObject, WaitLog, Wait, Frames, Tap, Drag, Hold, Press, Release, Key, Axis,
-                            Button, Type, ExpectSetting, SetSetting, ExpectActive, ExpectText, ExpectLog,
+using Action = std::variant<WaitScene, WaitObject, WaitLog, Wait, Frames, Tap, Drag, Swipe, Hold, Press, Release, Key,
+                            Axis, Button, Type, ExpectSetting, SetSetting, ExpectActive, ExpectText, ExpectLog,
                             ExpectPosition, ExpectValue, Screenshot, LoadScene, Quit>;
 
 }  // namespace script

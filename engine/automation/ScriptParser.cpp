@@ -107,6 +107,19 @@ Action ParseDrag(Args args) {
     return drag;
 }
 
+Action ParseSwipe(Args args) {
+    script::Swipe swipe;
+    size_t i = ReadTarget(args, swipe.from);
+    if (i >= args.size() || !IsWord(args[i], "to")) throw LineError{"expected \"to X Y\" after where the swipe starts"};
+    ++i;
+    if (i + 2 > args.size() || !ReadFloat(args[i]) || !ReadFloat(args[i + 1]))
+        throw LineError{"a swipe ends at a screen point: \"to X Y\""};
+    i += ReadTarget(args.subspan(i), swipe.to);
+    if (i < args.size()) swipe.seconds = Seconds(args[i++], "the swipe's seconds");
+    if (i < args.size()) throw LineError{fmt::format("unexpected \"{}\" after the swipe", args[i].text)};
+    return swipe;
+}
+
 script::Target OneTarget(Args args) {
     script::Target target;
     if (ReadTarget(args, target) != args.size()) throw LineError{"expected one target: an object path or X Y"};
@@ -200,8 +213,8 @@ Action ParseExpectValue(Args args) {
 
 float OptionalTimeout(Args args) { return args.size() > 1 ? Timeout(args[1]) : script::kDefaultTimeout; }
 
-const std::array<CommandSpec, 29>& Commands() {
-    static const std::array<CommandSpec, 29> commands{{
+const std::array<CommandSpec, 30>& Commands() {
+    static const std::array<CommandSpec, 30> commands{{
         {"wait-scene", "NAME [timeout]", 1, 2,
          [](Args a) -> Action {
              return script::WaitScene{Text(a[0], "the scene name"), OptionalTimeout(a)};
@@ -228,6 +241,7 @@ const std::array<CommandSpec, 29>& Commands() {
              return script::Tap{{std::nullopt, {Number(a[0], "X"), Number(a[1], "Y")}}};
          }},
         {"drag", "PATH|X Y [to] PATH|X Y [seconds]", 2, 6, ParseDrag},
+        {"swipe", "PATH|X Y to X Y [seconds]", 4, 6, ParseSwipe},
         {"hold", "PATH|X Y SECONDS", 2, 3, ParseHold},
         {"key", "NAME down|up|press (or down|up|press NAME)", 2, 2, ParseKey},
         {"axis", "NAME VALUE", 2, 2,

@@ -174,17 +174,25 @@ ScriptRunner::Step ScriptRunner::Run(const script::Tap& c, CommandState& s) {
 }
 
 ScriptRunner::Step ScriptRunner::Run(const script::Drag& c, CommandState& s) {
-    ScriptPointer pointer(world_.input(), Touch());
+    return Stroke(ScriptPointer(world_.input(), Touch()), c.from, c.to, c.seconds, s);
+}
+
+ScriptRunner::Step ScriptRunner::Run(const script::Swipe& c, CommandState& s) {
+    return Stroke(ScriptPointer(world_.input(), true), c.from, c.to, c.seconds, s);
+}
+
+ScriptRunner::Step ScriptRunner::Stroke(ScriptPointer pointer, const script::Target& from, const script::Target& to,
+                                        float seconds, CommandState& s) {
     switch (s.phase) {
         case 0:
-            if (!Locate(c.from, s.from, s) || !Locate(c.to, s.to, s)) return Step::Fail;
+            if (!Locate(from, s.from, s) || !Locate(to, s.to, s)) return Step::Fail;
             pointer.Press(s.from);
             s.start = Now();
             s.phase = 1;
             return Step::NextFrame;
         case 1: {
             const double elapsed = Now() - s.start + kTimeSlack;
-            const float t = c.seconds <= 0.0f ? 1.0f : static_cast<float>(std::min(1.0, elapsed / c.seconds));
+            const float t = seconds <= 0.0f ? 1.0f : static_cast<float>(std::min(1.0, elapsed / seconds));
             pointer.MoveTo(s.from + (s.to - s.from) * t);
             if (t >= 1.0f) s.phase = 2;
             return Step::NextFrame;

@@ -14,6 +14,7 @@ namespace spn {
 class World;
 class LogCapture;
 class GameObject;
+class ScriptPointer;
 
 enum class ScriptStatus { Running, Finished, Failed };
 
@@ -55,6 +56,7 @@ private:
     Step Run(const script::Frames& c, CommandState& s);
     Step Run(const script::Tap& c, CommandState& s);
     Step Run(const script::Drag& c, CommandState& s);
+    Step Run(const script::Swipe& c, CommandState& s);
     Step Run(const script::Hold& c, CommandState& s);
     Step Run(const script::Press& c, CommandState& s);
     Step Run(const script::Release& c, CommandState& s);
@@ -75,6 +77,9 @@ private:
 
     // A wait that ends when `met` holds, or fails with `reason` once the timeout has passed.
     Step WaitUntil(bool met, float timeout, CommandState& s, const std::string& reason);
+    // Down at `from`, moved toward `to` every frame for `seconds`, then up at `to`.
+    Step Stroke(ScriptPointer pointer, const script::Target& from, const script::Target& to, float seconds,
+                CommandState& s);
     // Resolves a target to a screen point; false with the reason in the state when it has none.
     bool Locate(const script::Target& target, glm::vec2& point, CommandState& s);
     GameObject* FindObject(const std::string& path, CommandState& s);

@@ -1,14 +1,35 @@
 #include "engine/events/PersistentListener.hpp"
 
+#include <algorithm>
+#include <optional>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/reflect/Registry.hpp"
 
 namespace spn {
 
+namespace {
+
+std::vector<ArgumentKind> KindsOf(const Arguments& arguments) {
+    std::vector<ArgumentKind> kinds;
+    kinds.reserve(arguments.size());
+    for (const Argument& a : arguments) kinds.push_back(KindOf(a));
+    return kinds;
+}
+
+std::string KindNames(const std::vector<ArgumentKind>& kinds) {
+    if (kinds.empty()) return "nothing";
+    std::string out;
+    for (size_t i = 0; i < kinds.size(); ++i) out += (i ? ", " : "") + std::string(ArgumentKindName(kinds[i]));
+    return out;
+}
+
+}  // namespace
+
 const OperationInfo* ResolveListenerOperation(const TypeInfo& type, const std::string& operation,
-                                              const Argument& constant, ArgumentKind dynamic) {
-    if (!std::holds_alternative<std::monostate>(constant)) return type.FindOperation(operation, KindOf(constant));
+                                              const Arguments& constants, ArgumentKind dynamic) {
+    if (!constants.empty()) return type.FindOperation(operation, KindsOf(constants));
     if (dynamic != ArgumentKind::None)
         if (const OperationInfo* op = type.FindOperation(operation, dynamic)) return op;
     return type.FindOperation(operation, ArgumentKind::None);
@@ -17,28 +38,28 @@ const OperationInfo* ResolveListenerOperation(const TypeInfo& type, const std::s
 void PersistentListener::Invoke(const Argument* dynamic) const {
     Object* live = target.Get();
     if (!live || !resolved) return;
-    if (!std::holds_alternative<std::monostate>(constant))
-        resolved->Call(*live, constant);
-    else if (dynamic && resolved->argument != ArgumentKind::None)
-        resolved->Call(*live, *dynamic);
+    if (!constants.empty())
+        resolved->Call(*live, std::span<const Argument>(constants));
+    else if (dynamic && resolved->parameters.size() == 1)
+        resolved->Call(*live, std::span<const Argument>(dynamic, 1));
     else
         resolved->Call(*live);
 }
 
-bool PersistentListeners::Add(Ref<Object> target, std::string operation, Argument constant, ArgumentKind dynamic) {
+bool PersistentListeners::Add(Ref<Object> target, std::string operation, Arguments constants, ArgumentKind dynamic) {
     Object* live = target.Get();
     const TypeInfo* type = live ? Registry::Get().TypeOf(*live) : nullptr;
-    const OperationInfo* op = type ? ResolveListenerOperation(*type, operation, constant, dynamic) : nullptr;
+    const OperationInfo* op = type ? ResolveListenerOperation(*type, operation, constants, dynamic) : nullptr;
     if (!op) {
         LogError("cannot wire \"" + operation + "\": " +
                  (!live   ? std::string("the target is gone")
                   : !type ? "the target's type is not registered"
-                          : type->name + " has no such operation taking " + ArgumentKindName(KindOf(constant))));
+                          : type->name + " has no such operation taking " + KindNames(KindsOf(constants))));
         return false;
     }
     auto next = list_ ? std::make_shared<std::vector<PersistentListener>>(*list_)
                       : std::make_shared<std::vector<PersistentListener>>();
-    next->push_back({std::move(target), std::move(operation), std::move(constant), op});
+    next->push_back({std::move(target), std::move(operation), std::move(constants), op});
     list_ = std::move(next);
     return true;
 }
@@ -58,38 +79,110 @@ void PersistentListeners::Invoke(const Argument* dynamic) const {
 
 namespace {
 
-bool AnyComponent(const Component&) { return true; }
-
-// A reference in a listener: the object, or with "component" the component of that type.
-// Returns the object or component and the registered type to find operations on.
-std::pair<Object*, const TypeInfo*> ReadTarget(const Json& ref, LoadContext& ctx) {
-    if (!ref.is_object() || !ref.contains("ref")) ThrowExpected(ref, "a reference {\"ref\": id}");
-    if (!ref.contains("component")) return {ctx.ResolveObject(ref), Registry::Get().Find<GameObject>()};
-    const Json& typeName = ref["component"];
-    if (!typeName.is_string()) ThrowExpected(typeName, "a component type name");
-    const TypeInfo* type = Registry::Get().Find(typeName.get<std::string>());
-    if (!type) throw LoadError("unknown component type \"" + typeName.get<std::string>() + "\"", &typeName);
-    return {ctx.ResolveComponent(ref, std::type_index(typeid(Component)), type->name, &AnyComponent), type};
+// Whether a constant as written already looks like the parameter's kind (a whole number for
+// an int...). Overloads that every constant looks like are tried first, so 2 calls Set(int)
+// and 2.5 Set(float).
+bool LooksLike(const Json& j, ArgumentKind kind) {
+    switch (kind) {
+        case ArgumentKind::Bool:
+            return j.is_boolean();
+        case ArgumentKind::Int:
+            return j.is_number_integer();
+        case ArgumentKind::Float:
+            return j.is_number_float();
+        case ArgumentKind::String:
+            return j.is_string();
+        case ArgumentKind::Reference:
+            return j.is_null() || (j.is_object() && j.contains("ref"));
+        case ArgumentKind::Asset:
+            return j.is_null() || j.is_string();
+        case ArgumentKind::Value:
+            return j.is_array() || (j.is_object() && !j.contains("ref"));
+        case ArgumentKind::None:
+            break;
+    }
+    return false;
 }
 
-Argument ReadConstant(const Json& j, LoadContext& ctx) {
-    switch (j.type()) {
-        case Json::value_t::boolean:
-            return j.get<bool>();
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-            return j.get<int>();
-        case Json::value_t::number_float:
-            return j.get<float>();
-        case Json::value_t::string:
-            return j.get<std::string>();
-        case Json::value_t::object:
-            return Ref<Object>(ReadTarget(j, ctx).first);
-        case Json::value_t::null:
-            return Ref<Object>();
-        default:
-            ThrowExpected(j, "a bool, number, string or reference");
+bool LooksLike(const std::vector<const Json*>& given, const OperationInfo& op) {
+    for (size_t i = 0; i < given.size(); ++i)
+        if (!LooksLike(*given[i], op.parameters[i].kind)) return false;
+    return true;
+}
+
+std::string Signatures(const std::vector<const OperationInfo*>& overloads) {
+    std::string out;
+    for (const OperationInfo* op : overloads) out += (out.empty() ? "" : " or ") + op->Signature();
+    return out;
+}
+
+// A listener's constants as the file gives them: "argument" is one, "arguments" a list.
+struct GivenConstants {
+    std::vector<const Json*> values;
+    const Json* at = nullptr;  // null: none given
+    bool listed = false;
+};
+
+GivenConstants ReadGiven(const Json& item) {
+    GivenConstants given;
+    const bool one = item.contains("argument"), list = item.contains("arguments");
+    if (one && list) throw LoadError("give \"argument\" or \"arguments\", not both", &item["arguments"]);
+    if (one) {
+        given.at = &item["argument"];
+        given.values.push_back(given.at);
+    } else if (list) {
+        given.at = &item["arguments"];
+        given.listed = true;
+        if (!given.at->is_array()) ThrowExpected(*given.at, "a list of arguments");
+        for (const Json& v : *given.at) given.values.push_back(&v);
     }
+    return given;
+}
+
+struct Resolved {
+    const OperationInfo* op;
+    Arguments constants;
+};
+
+// The overload of `name` that the file's constants fit, with the constants read for it.
+Resolved ResolveFromFile(const TypeInfo& type, const std::string& name, const Json& nameAt, const GivenConstants& given,
+                         ArgumentKind dynamic, LoadContext& ctx) {
+    const std::vector<const OperationInfo*> overloads = type.Overloads(name);
+    const std::string qualified = type.name + "." + name;
+    if (overloads.empty()) throw LoadError(type.name + " has no operation \"" + name + "\"", &nameAt);
+    if (!given.at) {
+        if (const OperationInfo* op = ResolveListenerOperation(type, name, {}, dynamic)) return {op, {}};
+        const bool several =
+            std::ranges::any_of(overloads, [](const OperationInfo* op) { return op->parameters.size() > 1; });
+        throw LoadError(qualified + " takes " + Signatures(overloads) + ": give its " +
+                            (several ? "\"arguments\"" : "\"argument\""),
+                        &nameAt);
+    }
+    std::vector<const OperationInfo*> candidates;
+    for (const OperationInfo* op : overloads)
+        if (op->parameters.size() == given.values.size()) candidates.push_back(op);
+    if (candidates.empty()) {
+        const size_t n = given.values.size();
+        throw LoadError(qualified + " takes " + Signatures(overloads) + ", not " + std::to_string(n) +
+                            (n == 1 ? " argument" : " arguments"),
+                        given.at);
+    }
+    std::stable_partition(candidates.begin(), candidates.end(),
+                          [&](const OperationInfo* op) { return LooksLike(given.values, *op); });
+    std::optional<LoadError> failure;
+    for (const OperationInfo* op : candidates) {
+        Arguments constants;
+        size_t i = 0;
+        try {
+            for (; i < given.values.size(); ++i) constants.push_back(op->parameters[i].read(*given.values[i], ctx));
+            return {op, std::move(constants)};
+        } catch (const LoadError& e) {
+            if (failure) continue;
+            const std::string which = given.listed ? "argument " + std::to_string(i + 1) + ": " : "";
+            failure.emplace(qualified + op->Signature() + ": " + which + e.what(), e.where ? e.where : given.values[i]);
+        }
+    }
+    throw *failure;
 }
 
 }  // namespace
@@ -103,28 +196,17 @@ std::vector<PersistentListener> ReadPersistentListeners(const Json& j, LoadConte
         try {
             if (!item.is_object()) ThrowExpected(item, "a listener {\"target\", \"operation\"}");
             for (auto it = item.begin(); it != item.end(); ++it)
-                if (it.key() != "target" && it.key() != "operation" && it.key() != "argument")
+                if (it.key() != "target" && it.key() != "operation" && it.key() != "argument" &&
+                    it.key() != "arguments")
                     throw LoadError("unknown listener key \"" + it.key() + "\"", &*it);
             if (!item.contains("target")) throw LoadError("listener without a target", &item);
             if (!item.contains("operation") || !item["operation"].is_string())
                 throw LoadError("listener without an operation name", &item);
-            auto [target, type] = ReadTarget(item["target"], ctx);
+            const ObjectOrComponent target = ReadObjectOrComponent(item["target"], ctx);
             const std::string operation = item["operation"].get<std::string>();
-            Argument constant;
-            if (item.contains("argument")) {
-                constant = ReadConstant(item["argument"], ctx);
-                // An explicit null is a reference that names nothing.
-            }
-            const OperationInfo* op = ResolveListenerOperation(*type, operation, constant, dynamic);
-            if (!op) {
-                const OperationInfo* named = type->FindOperation(operation);
-                const Json* where = item.contains("argument") ? &item["argument"] : &item["operation"];
-                if (!named) throw LoadError(type->name + " has no operation \"" + operation + "\"", &item["operation"]);
-                throw LoadError("\"" + operation + "\" of " + type->name + " takes " +
-                                    ArgumentKindName(named->argument) + ", not " + ArgumentKindName(KindOf(constant)),
-                                where);
-            }
-            out.push_back({Ref<Object>(target), operation, std::move(constant), op});
+            Resolved resolved =
+                ResolveFromFile(*target.type, operation, item["operation"], ReadGiven(item), dynamic, ctx);
+            out.push_back({Ref<Object>(target.target), operation, std::move(resolved.constants), resolved.op});
         } catch (const LoadError& e) {
             throw LoadError("listener " + std::to_string(i) + ": " + e.what(), e.where ? e.where : &item);
         }
@@ -137,15 +219,15 @@ Json WritePersistentListeners(const PersistentListeners& listeners) {
     for (int i = 0; i < listeners.Count(); ++i) {
         const PersistentListener& l = listeners.At(i);
         Json item{{"target", WriteObjectRef(l.target.Get())}, {"operation", l.operation}};
-        std::visit(
-            [&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, Ref<Object>>)
-                    item["argument"] = WriteObjectRef(v.Get());
-                else if constexpr (!std::is_same_v<V, std::monostate>)
-                    item["argument"] = v;
-            },
-            l.constant);
+        Json constants = Json::array();
+        for (size_t c = 0; c < l.constants.size(); ++c)
+            constants.push_back(l.resolved && c < l.resolved->parameters.size()
+                                    ? l.resolved->parameters[c].write(l.constants[c])
+                                    : Json());
+        if (constants.size() == 1)
+            item["argument"] = constants[0];
+        else if (!constants.empty())
+            item["arguments"] = std::move(constants);
         out.push_back(std::move(item));
     }
     return out;

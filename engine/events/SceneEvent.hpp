@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,12 +34,22 @@ public:
     // Run-time listeners only: the scene's wiring stays.
     void RemoveAllListeners() { runtime_.reset(); }
     int RuntimeListenerCount() const { return runtime_ ? static_cast<int>(runtime_->size()) : 0; }
+    // Whether the run-time listener AddListener numbered `id` is still there.
+    bool HasListener(int id) const {
+        return runtime_ && std::any_of(runtime_->begin(), runtime_->end(), [id](const Entry& e) { return e.id == id; });
+    }
 
     PersistentListeners& persistent() { return persistent_; }
     const PersistentListeners& persistent() const { return persistent_; }
-    // Wires target's registered operation, as a scene file would.
+    // Wires target's registered operation, as a scene file would: with one constant (or none),
+    // or with a constant for each of its parameters.
     bool AddPersistentListener(Ref<Object> target, std::string operation, Argument constant = {}) {
-        return persistent_.Add(std::move(target), std::move(operation), std::move(constant), DynamicKind());
+        Arguments constants;
+        if (!std::holds_alternative<std::monostate>(constant)) constants.push_back(std::move(constant));
+        return AddPersistentListener(std::move(target), std::move(operation), std::move(constants));
+    }
+    bool AddPersistentListener(Ref<Object> target, std::string operation, Arguments constants) {
+        return persistent_.Add(std::move(target), std::move(operation), std::move(constants), DynamicKind());
     }
 
     void Invoke(Args... args) const {
@@ -46,7 +57,7 @@ public:
         if constexpr (sizeof...(Args) == 0) {
             persistent_.Invoke(nullptr);
         } else {
-            const Argument dynamic = ToArgument(args...);
+            const Argument dynamic = ParameterOf<std::remove_cvref_t<Args>...>::To(args...);
             persistent_.Invoke(&dynamic);
         }
         if (runtime)
@@ -65,19 +76,6 @@ private:
         int id;
         Listener listener;
     };
-
-    template <class A>
-    static Argument ToArgument(const A& value) {
-        using V = std::remove_cvref_t<A>;
-        if constexpr (std::is_enum_v<V>)
-            return static_cast<int>(value);
-        else if constexpr (std::is_pointer_v<V>)
-            return Ref<Object>(value);
-        else if constexpr (requires { value.Get(); })
-            return Ref<Object>(value.Get());
-        else
-            return value;
-    }
 
     PersistentListeners persistent_;
     std::shared_ptr<const std::vector<Entry>> runtime_;

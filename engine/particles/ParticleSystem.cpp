@@ -42,7 +42,11 @@ void ParticleSystem::ForEachSystem(bool withChildren, void (ParticleSystem::*act
         if (child != this) (child->*action)();
 }
 
-void ParticleSystem::Play(bool withChildren) { ForEachSystem(withChildren, &ParticleSystem::PlaySelf); }
+void ParticleSystem::Play(bool withChildren) {
+    // Tools ask for their effect on every step: asking again changes nothing, below it either.
+    if (state_ == State::Playing) return;
+    ForEachSystem(withChildren, &ParticleSystem::PlaySelf);
+}
 void ParticleSystem::Pause(bool withChildren) { ForEachSystem(withChildren, &ParticleSystem::PauseSelf); }
 void ParticleSystem::Clear(bool withChildren) { ForEachSystem(withChildren, &ParticleSystem::ClearSelf); }
 
@@ -96,7 +100,7 @@ bool ParticleSystem::isEmitting() const { return state_ == State::Playing && emi
 
 void ParticleSystem::Emit(int count) {
     if (!seeded_) Reseed();
-    for (int i = 0; i < count; ++i) EmitOne();
+    for (int i = 0; i < count; ++i) EmitOne(0.0f, Gravity());
 }
 
 void ParticleSystem::Simulate(float seconds) { Step(seconds * std::max(0.0f, simulationSpeed)); }
@@ -117,7 +121,26 @@ float ParticleSystem::RandomBetween(float a, float bOrZero) {
     return a + offset;
 }
 
-void ParticleSystem::EmitOne() {
+glm::vec3 ParticleSystem::Gravity() const {
+    glm::vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
+    if (simulationSpace == ParticleSimulationSpace::Local && gravityModifier != 0.0f)
+        gravity = transform().InverseTransformDirection(gravity);
+    return gravity;
+}
+
+bool ParticleSystem::Age(Particle& p, float dt, const glm::vec3& gravity) const {
+    p.age += dt;
+    if (p.age >= p.startLifetime - kTimeEpsilon) return false;
+    p.velocity += gravity * dt;
+    p.position += p.velocity * dt;
+    const float t = p.normalizedAge();
+    p.size = p.startSize * math::LerpUnclamped(1.0f, endSizeScale, t);
+    p.color = p.startColor;
+    if (fadeOut) p.color.a *= 1.0f - t;
+    return true;
+}
+
+void ParticleSystem::EmitOne(float age, const glm::vec3& gravity) {
     if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles)) return;
     glm::vec3 position(0.0f);
     glm::vec3 direction(0.0f, 0.0f, 1.0f);
@@ -170,29 +193,19 @@ void ParticleSystem::EmitOne() {
     particle.startSize = particle.size = RandomBetween(startSize, startSizeMax);
     particle.rotation = startRotation;
     particle.startColor = particle.color = startColor;
+    // Born that long before the step's end: it has already moved on, or even died.
+    if (age > 0.0f && !Age(particle, age, gravity)) return;
     particles_.push_back(particle);
 }
 
 void ParticleSystem::Step(float dt) {
     if (dt <= 0.0f) return;
 
-    // Existing particles age and move first; those born below start this frame at age 0.
-    glm::vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
-    if (simulationSpace == ParticleSimulationSpace::Local && gravityModifier != 0.0f)
-        gravity = transform().InverseTransformDirection(gravity);
-    std::erase_if(particles_, [dt](Particle& p) {
-        p.age += dt;
-        return p.age >= p.startLifetime - kTimeEpsilon;
-    });
-    for (Particle& p : particles_) {
-        p.velocity += gravity * dt;
-        p.position += p.velocity * dt;
-        const float t = p.normalizedAge();
-        p.size = p.startSize * math::LerpUnclamped(1.0f, endSizeScale, t);
-        p.color = p.startColor;
-        if (fadeOut) p.color.a *= 1.0f - t;
-    }
-
+    // Existing particles age and move first. Those born below at a rate are spread over the
+    // step by their birth times, so a fast simulation (or a long frame) streams rather than
+    // puffs; bursts start at the step's end.
+    const glm::vec3 gravity = Gravity();
+    std::erase_if(particles_, [&](Particle& p) { return !Age(p, dt, gravity); });
     if (isEmitting()) {
         float left = dt;
         if (delayLeft_ > 0.0f) {
@@ -207,13 +220,22 @@ void ParticleSystem::Step(float dt) {
             const float from = cycleTime_;
             const float to = std::min(from + left, cycle);
             if (to <= from && to < cycle - kTimeEpsilon) break;
+            const double sinceStart = static_cast<double>(dt - left);  // seconds of the step before this pass
             left -= to - from;
             if (emissionEnabled) {
-                emitDebt_ += static_cast<double>(std::max(0.0f, rateOverTime)) * static_cast<double>(to - from);
+                const double rate = static_cast<double>(std::max(0.0f, rateOverTime));
+                const double owed = emitDebt_;
+                emitDebt_ += rate * static_cast<double>(to - from);
                 // Frame times summed in floats fall a hair short of whole particles; do not lose one to that.
                 const int due = static_cast<int>(std::floor(emitDebt_ + 1e-3));
                 emitDebt_ = std::max(0.0, emitDebt_ - due);
-                for (int i = 0; i < due; ++i) EmitOne();
+                for (int i = 0; i < due; ++i) {
+                    // Particle i fell due when the debt reached i + 1.
+                    const double bornAt = rate > 0.0
+                                              ? std::clamp((i + 1 - owed) / rate, 0.0, static_cast<double>(to - from))
+                                              : static_cast<double>(to - from);
+                    EmitOne(static_cast<float>(static_cast<double>(dt) - sinceStart - bornAt), gravity);
+                }
                 for (size_t b = 0; b < bursts.size(); ++b) {
                     const ParticleBurst& burst = bursts[b];
                     int& done = burstCyclesDone_[b];
@@ -221,7 +243,7 @@ void ParticleSystem::Step(float dt) {
                     while (done < cycles &&
                            burst.time + static_cast<float>(done) * std::max(0.0f, burst.repeatInterval) <=
                                to + kTimeEpsilon) {
-                        for (int i = 0; i < burst.count; ++i) EmitOne();
+                        for (int i = 0; i < burst.count; ++i) EmitOne(0.0f, gravity);
                         ++done;
                     }
                 }

@@ -51,7 +51,9 @@ struct ParticleBurst {
 // Emits and moves particles; the ParticleSystemRenderer on the same object draws them as
 // camera-facing quads. The simulation is headless and deterministic: a fixed seed (or a
 // seed drawn from the game's Random when `useAutoRandomSeed`) and fixed frame times give
-// the same particles on every run. Time is game time times `simulationSpeed`.
+// the same particles on every run. Time is game time times `simulationSpeed`, which may
+// change at any time (a tool speeding its sparks up): the effect carries on from where it is,
+// and the particles a step emits at its rate are spread along the step as they were born.
 //
 // A cycle lasts `duration` seconds; looping systems start the next cycle, others stop
 // emitting at its end and stop playing when their last particle dies.
@@ -98,8 +100,8 @@ public:
     void OnDisable() override;
     void Update() override;
 
-    // Starts (or resumes after Pause); does nothing while playing. With children, also
-    // plays the particle systems below this object.
+    // Starts (or resumes after Pause). With children, also plays the particle systems below
+    // this object. On a system that is playing it does nothing, to its children neither.
     void Play(bool withChildren = true);
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Pause(bool withChildren = true);
@@ -125,7 +127,11 @@ private:
     void Reseed();
     void Restart();
     void Step(float dt);
-    void EmitOne();
+    // A new particle `age` seconds old, moved on by that much under `gravity` (dropped if that outlives it).
+    void EmitOne(float age, const glm::vec3& gravity);
+    glm::vec3 Gravity() const;
+    // Ages and moves a particle; false once it has lived out its lifetime.
+    bool Age(Particle& p, float dt, const glm::vec3& gravity) const;
     float RandomUnit();
     float RandomBetween(float a, float bOrZero);
     void ForEachSystem(bool withChildren, void (ParticleSystem::*action)());

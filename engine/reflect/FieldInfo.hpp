@@ -22,6 +22,10 @@ struct FieldInfo {
     std::function<Json(const void* owner)> write;
 };
 
+// Appends a field unless one of that name is there already, which is reported (naming
+// `owner`, the type being registered) and kept.
+bool AddUniqueField(std::vector<FieldInfo>& fields, FieldInfo field, std::string_view owner);
+
 // The fields of a nested record type (a struct with a static Describe).
 struct RecordInfo {
     std::vector<FieldInfo> fields;

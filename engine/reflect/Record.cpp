@@ -1,6 +1,18 @@
 #include "engine/reflect/Record.hpp"
 
+#include "engine/log/Log.hpp"
+
 namespace spn {
+
+bool AddUniqueField(std::vector<FieldInfo>& fields, FieldInfo field, std::string_view owner) {
+    for (const FieldInfo& f : fields)
+        if (f.name == field.name) {
+            LogError(std::string(owner) + ": field \"" + field.name + "\" is registered twice; the first stays");
+            return false;
+        }
+    fields.push_back(std::move(field));
+    return true;
+}
 
 const FieldInfo* RecordInfo::FindField(std::string_view name) const {
     for (const FieldInfo& f : fields)

@@ -17,12 +17,13 @@ public:
 
     template <class V, class C>
     RecordBuilder& Field(std::string name, V C::*member) {
-        info_.fields.push_back(MakeMemberField<RecordOwner<R>, R>(std::move(name), member));
+        AddUniqueField(info_.fields, MakeMemberField<RecordOwner<R>, R>(std::move(name), member), TypeName<R>());
         return *this;
     }
     template <class G, class S>
     RecordBuilder& Field(std::string name, G getter, S setter) {
-        info_.fields.push_back(MakeAccessorField<RecordOwner<R>, R>(std::move(name), getter, setter));
+        AddUniqueField(info_.fields, MakeAccessorField<RecordOwner<R>, R>(std::move(name), getter, setter),
+                       TypeName<R>());
         return *this;
     }
 

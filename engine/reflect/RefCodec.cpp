@@ -20,4 +20,18 @@ std::string RefTypeName(std::type_index type) {
     return DemangledName(type.name());
 }
 
+namespace {
+bool AnyComponent(const Component&) { return true; }
+}  // namespace
+
+ObjectOrComponent ReadObjectOrComponent(const Json& ref, LoadContext& ctx) {
+    if (!ref.is_object() || !ref.contains("ref")) ThrowExpected(ref, "a reference {\"ref\": id}");
+    if (!ref.contains("component")) return {ctx.ResolveObject(ref), Registry::Get().Find<GameObject>()};
+    const Json& typeName = ref["component"];
+    if (!typeName.is_string()) ThrowExpected(typeName, "a component type name");
+    const TypeInfo* type = Registry::Get().Find(typeName.get<std::string>());
+    if (!type) throw LoadError("unknown component type \"" + typeName.get<std::string>() + "\"", &typeName);
+    return {ctx.ResolveComponent(ref, std::type_index(typeid(Component)), type->name, &AnyComponent), type};
+}
+
 }  // namespace spn

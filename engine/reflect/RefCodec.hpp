@@ -9,11 +9,21 @@
 namespace spn {
 
 class GameObject;
+struct TypeInfo;
 
 // For display: {"ref": object name[, "component": type]} or null.
 Json WriteObjectRef(const Object* target);
 // The C++ name of a referenced type, for messages ("Ref<Rigidbody>").
 std::string RefTypeName(std::type_index type);
+
+// {"ref": id} names an object, {"ref": id, "component": "Type"} the component of that registered
+// type on it. `target` is what it names (null while a scene is only checked), `type` the
+// registered type whose operations it has. Throws LoadError.
+struct ObjectOrComponent {
+    Object* target = nullptr;
+    const TypeInfo* type = nullptr;
+};
+ObjectOrComponent ReadObjectOrComponent(const Json& ref, LoadContext& ctx);
 
 // References in scene files: {"ref": "objectId"} or {"ref": "objectId", "component": "Type"};
 // null for none. A component reference without "component" takes the first component of

@@ -25,20 +25,22 @@ public:
 
     template <class V, class C>
     TypeBuilder& Field(std::string name, V C::*member) {
-        info_.fields.push_back(MakeMemberField<ObjectOwner<T>, T>(std::move(name), member));
+        info_.AddField(MakeMemberField<ObjectOwner<T>, T>(std::move(name), member));
         return *this;
     }
     template <class G, class S>
     TypeBuilder& Field(std::string name, G getter, S setter) {
-        info_.fields.push_back(MakeAccessorField<ObjectOwner<T>, T>(std::move(name), getter, setter));
+        info_.AddField(MakeAccessorField<ObjectOwner<T>, T>(std::move(name), getter, setter));
         return *this;
     }
 
-    // A member function taking nothing or one bool, int, float, string, enum, Ref<U> or U*;
-    // or a callable taking (T&[, argument]). Several under one name are overloads by kind.
+    // A member function, or a callable taking (T&, parameters...), with any number of
+    // parameters of the kinds a scene can give: bool, int, float, string, an enum, Ref<U> or
+    // U*, an asset (std::shared_ptr<Material>...), or any other type a field may hold (a vector,
+    // a record). Several under one name are overloads, told apart by their parameters' kinds.
     template <class F>
     TypeBuilder& Operation(std::string name, F fn) {
-        info_.operations.push_back(MakeOperation<T>(std::move(name), fn));
+        info_.AddOperation(MakeOperation<T>(std::move(name), fn));
         return *this;
     }
 

@@ -1,8 +1,26 @@
 #include "engine/reflect/TypeInfo.hpp"
 
+#include <algorithm>
+
+#include "engine/log/Log.hpp"
 #include "engine/reflect/Registry.hpp"
 
 namespace spn {
+
+bool TypeInfo::AddField(FieldInfo field) { return AddUniqueField(fields, std::move(field), name); }
+
+bool TypeInfo::AddOperation(OperationInfo operation) {
+    const std::vector<ArgumentKind> kinds = operation.Kinds();
+    for (const OperationInfo& op : operations)
+        if (op.name == operation.name && op.Kinds() == kinds) {
+            LogError(name + ": operation \"" + operation.name + operation.Signature() +
+                     "\" is registered twice (a scene file could not tell it from \"" + op.name + op.Signature() +
+                     "\"); the first stays");
+            return false;
+        }
+    operations.push_back(std::move(operation));
+    return true;
+}
 
 std::vector<const TypeInfo*> TypeInfo::Bases() const {
     std::vector<const TypeInfo*> out;
@@ -29,7 +47,6 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view operationName) con
 
 namespace {
 
-// Collects overloads in lookup order: own first, then the bases'.
 void CollectOverloads(const TypeInfo& type, std::string_view name, std::vector<const OperationInfo*>& out) {
     for (const OperationInfo& op : type.operations)
         if (op.name == name) out.push_back(&op);
@@ -38,14 +55,25 @@ void CollectOverloads(const TypeInfo& type, std::string_view name, std::vector<c
 
 }  // namespace
 
-const OperationInfo* TypeInfo::FindOperation(std::string_view operationName, ArgumentKind kind) const {
-    std::vector<const OperationInfo*> overloads;
-    CollectOverloads(*this, operationName, overloads);
+std::vector<const OperationInfo*> TypeInfo::Overloads(std::string_view operationName) const {
+    std::vector<const OperationInfo*> out;
+    CollectOverloads(*this, operationName, out);
+    return out;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view operationName,
+                                             std::span<const ArgumentKind> kinds) const {
+    const std::vector<const OperationInfo*> overloads = Overloads(operationName);
     for (const OperationInfo* op : overloads)
-        if (op->argument == kind) return op;
+        if (std::ranges::equal(op->Kinds(), kinds)) return op;
     for (const OperationInfo* op : overloads)
-        if (op->Accepts(kind)) return op;
+        if (op->Accepts(kinds)) return op;
     return nullptr;
+}
+
+const OperationInfo* TypeInfo::FindOperation(std::string_view operationName, ArgumentKind kind) const {
+    if (kind == ArgumentKind::None) return FindOperation(operationName, std::span<const ArgumentKind>());
+    return FindOperation(operationName, std::span<const ArgumentKind>(&kind, 1));
 }
 
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -27,13 +28,23 @@ struct TypeInfo {
     std::vector<OperationInfo> operations;
     std::vector<std::type_index> bases;
 
+    // Adds a field or an operation. A field name given twice, or a second operation of a name
+    // that takes the same kinds of argument (a scene file could not tell the two apart), is
+    // refused with a logged reason, and the first stays.
+    bool AddField(FieldInfo field);
+    bool AddOperation(OperationInfo operation);
+
     // Own first, then the bases', depth first.
     const FieldInfo* FindField(std::string_view fieldName) const;
     // The first operation of that name (own first, then bases').
     const OperationInfo* FindOperation(std::string_view operationName) const;
-    // The overload of that name that takes `kind`: an exact match first, else one that
-    // converts (int and float), else null.
+    // The overload of that name that takes arguments of these kinds: an exact match first,
+    // else one that converts (int and float), else null.
+    const OperationInfo* FindOperation(std::string_view operationName, std::span<const ArgumentKind> kinds) const;
+    // The same for one argument of `kind`, or for none when kind is None.
     const OperationInfo* FindOperation(std::string_view operationName, ArgumentKind kind) const;
+    // Every operation of that name, own first, then the bases'.
+    std::vector<const OperationInfo*> Overloads(std::string_view operationName) const;
     // Every field, bases' first, in registration order.
     std::vector<const FieldInfo*> AllFields() const;
     // This type or one of its registered bases, at any depth.

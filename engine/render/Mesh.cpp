@@ -76,7 +76,10 @@ SPN_REGISTER_ASSET_LOADER(spn::Mesh, [](spn::AssetLoad& load) -> std::shared_ptr
     const std::string& path = load.path();
     if (path.starts_with(spn::kBuiltinPrefix)) {
         auto mesh = spn::MakeBuiltinMesh(path);
-        if (!mesh) load.Fail("no built-in mesh of that name (cube, sphere, cylinder, capsule, plane, quad)");
+        if (!mesh)
+            load.Fail(
+                "no built-in mesh of that name (cube, sphere, cylinder, capsule, plane, quad, cube/parts, "
+                "cylinder/parts)");
         return mesh;
     }
     const std::string ext = load.file().extension().string();

@@ -12,6 +12,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 struct Builder {
     std::shared_ptr<Mesh> mesh = std::make_shared<Mesh>();
+    ShapeParts parts = ShapeParts::Whole;
+    int partStart = 0;
 
     uint32_t Vertex(const glm::vec3& p, const glm::vec3& n, const glm::vec2& t) {
         mesh->vertices.push_back(p);
@@ -25,7 +27,15 @@ struct Builder {
         Triangle(bl, tl, tr);
         Triangle(bl, tr, br);
     }
+    // Closes the triangles added since the last part as a submesh of their own, when split.
+    void EndPart() {
+        const int end = static_cast<int>(mesh->indices.size());
+        if (parts != ShapeParts::Split || end == partStart) return;
+        mesh->subMeshes.push_back({partStart, end - partStart});
+        partStart = end;
+    }
     std::shared_ptr<Mesh> Finish(std::string name) {
+        EndPart();
         mesh->name = std::move(name);
         mesh->EnsureSubMesh();
         mesh->RecalculateBounds();
@@ -86,8 +96,9 @@ void Cap(Builder& b, float y, float radius, bool top, int segments) {
 
 }  // namespace
 
-std::shared_ptr<Mesh> MakeCube() {
+std::shared_ptr<Mesh> MakeCube(ShapeParts parts) {
     Builder b;
+    b.parts = parts;
     const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const glm::vec3& n : normals) {
         // Seen from outside (looking along -n): up is +Y, or +Z for the top and bottom faces.
@@ -99,6 +110,7 @@ std::shared_ptr<Mesh> MakeCube() {
         const uint32_t tr = b.Vertex(c + right * 0.5f + up * 0.5f, n, {1, 1});
         const uint32_t br = b.Vertex(c + right * 0.5f - up * 0.5f, n, {1, 0});
         b.Quad(bl, tl, tr, br);
+        b.EndPart();
     }
     return b.Finish("Cube");
 }
@@ -118,11 +130,14 @@ std::shared_ptr<Mesh> MakeSphere(int longitudeSegments, int latitudeRings) {
     return b.Finish("Sphere");
 }
 
-std::shared_ptr<Mesh> MakeCylinder(int segments) {
+std::shared_ptr<Mesh> MakeCylinder(int segments, ShapeParts parts) {
     segments = std::max(3, segments);
     Builder b;
+    b.parts = parts;
     Revolve(b, {{-1.0f, 0.5f, 0.0f, 1.0f, 0.0f}, {1.0f, 0.5f, 0.0f, 1.0f, 1.0f}}, segments);
+    b.EndPart();
     Cap(b, 1.0f, 0.5f, true, segments);
+    b.EndPart();
     Cap(b, -1.0f, 0.5f, false, segments);
     return b.Finish("Cylinder");
 }
@@ -186,6 +201,10 @@ std::shared_ptr<Mesh> MakeBuiltinMesh(std::string_view name) {
         mesh = MakePlane();
     else if (name == "builtin:quad")
         mesh = MakeQuad();
+    else if (name == "builtin:cube/parts")
+        mesh = MakeCube(ShapeParts::Split);
+    else if (name == "builtin:cylinder/parts")
+        mesh = MakeCylinder(24, ShapeParts::Split);
     if (mesh) mesh->path = std::string(name);
     return mesh;
 }

@@ -17,22 +17,22 @@ std::string Where(const Component& owner, std::string_view name) {
 }
 }  // namespace
 
-const OperationInfo* FindDelayedCall(const Component& owner, std::string_view name) {
+const OperationInfo* FindDelayedCall(const Component& owner, std::string_view name, std::string& refusal) {
     const TypeInfo* type = owner.Type();
     if (type == nullptr) {
-        LogWarning(
-            fmt::format("{}: the component's type is not registered, so nothing will be called", Where(owner, name)));
+        refusal =
+            fmt::format("{}: the component's type is not registered, so nothing will be called", Where(owner, name));
         return nullptr;
     }
     if (const OperationInfo* op = type->FindOperation(name, ArgumentKind::None)) return op;
     if (const OperationInfo* other = type->FindOperation(name)) {
-        LogWarning(
-            fmt::format("{}: {}.{} takes an argument ({}) and a delayed call passes none, so nothing will be called",
-                        Where(owner, name), type->name, other->name, other->argumentType));
+        refusal = fmt::format("{}: {}.{} takes {} {} and a delayed call passes none, so nothing will be called",
+                              Where(owner, name), type->name, other->name,
+                              other->parameters.size() == 1 ? "an argument" : "arguments", other->Signature());
         return nullptr;
     }
-    LogWarning(
-        fmt::format("{}: {} has no operation of that name, so nothing will be called", Where(owner, name), type->name));
+    refusal =
+        fmt::format("{}: {} has no operation of that name, so nothing will be called", Where(owner, name), type->name);
     return nullptr;
 }
 

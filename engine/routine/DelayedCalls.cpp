@@ -30,8 +30,13 @@ void RoutineScheduler::FreeCall(uint32_t slot) {
 }
 
 void RoutineScheduler::Invoke(Component& owner, std::string_view operation, float delaySeconds, float repeatSeconds) {
-    const OperationInfo* op = detail::FindDelayedCall(owner, operation);
-    if (op == nullptr) return;  // logged
+    std::string refusal;
+    const OperationInfo* op = detail::FindDelayedCall(owner, operation, refusal);
+    if (op == nullptr) {
+        // Once per kind of component and name: a call queued every physics step would flood the log.
+        if (refusedCalls_.emplace(std::type_index(typeid(owner)), std::string(operation)).second) LogWarning(refusal);
+        return;
+    }
     if (std::isnan(delaySeconds) || std::isnan(repeatSeconds)) {
         // A NaN would unsettle the heap's order for every other wait.
         LogWarning(fmt::format("Invoke(\"{}\") on '{}': NaN seconds; nothing will be called", operation,

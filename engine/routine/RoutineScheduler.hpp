@@ -2,9 +2,12 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <set>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/WorldSystem.hpp"
@@ -49,7 +52,8 @@ public:
     size_t RoutineCount() const { return liveRoutines_; }
 
     // --- delayed calls of registered operations by name, in game time ---
-    // repeatSeconds < 0: once.
+    // repeatSeconds < 0: once. A name the component's type has no such operation for is
+    // reported the first time for that type and name, and never called.
     void Invoke(Component& owner, std::string_view operation, float delaySeconds, float repeatSeconds = -1.0f);
     void CancelInvoke(const Component& owner);
     void CancelInvoke(const Component& owner, std::string_view operation);
@@ -147,6 +151,7 @@ private:
     std::vector<uint32_t> freeRoutines_;
     std::vector<CallRecord> calls_;
     std::vector<uint32_t> freeCalls_;
+    std::set<std::pair<std::type_index, std::string>> refusedCalls_;  // reported already
     std::unordered_map<const Component*, OwnerLists> owners_;
     TimedQueue gameQueue_;  // routines waiting on game time, and delayed calls
     TimedQueue realQueue_;  // routines waiting on real time

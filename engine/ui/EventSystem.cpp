@@ -135,13 +135,19 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
     return it == pointers_.end() ? nullptr : &it->second.data;
 }
 
+bool EventSystem::AnyFingerOverGameObject() const {
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [](const auto& p) { return p.first >= 0 && p.second.data.pointerCurrentRaycast; });
+}
+
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-    if (pointerId == kMouseLeftPointer && !world_.input().mousePresent) {
-        return std::any_of(pointers_.begin(), pointers_.end(),
-                           [](const auto& p) { return p.first >= 0 && p.second.data.pointerCurrentRaycast; });
-    }
+    if (pointerId == kMouseLeftPointer && !world_.input().mousePresent) return AnyFingerOverGameObject();
     const PointerEventData* d = Pointer(pointerId);
     return d && d->pointerCurrentRaycast;
+}
+
+bool EventSystem::IsAnyPointerOverGameObject() const {
+    return IsPointerOverGameObject(kMouseLeftPointer) || AnyFingerOverGameObject();
 }
 
 }  // namespace spn

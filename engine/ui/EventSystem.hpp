@@ -47,6 +47,9 @@ public:
     // still reports in the frame it lifts. Pointer -1 is the mouse; on a device without a mouse
     // it asks whether any finger is over the UI.
     bool IsPointerOverGameObject(int pointerId = kMouseLeftPointer) const;
+    // Whether any pointer is: the mouse (when there is one) or a finger. For checks run from a
+    // scene event, which know of no pointer in particular.
+    bool IsAnyPointerOverGameObject() const;
     // The pointer's state this frame, or null when there is no such pointer.
     const PointerEventData* Pointer(int pointerId) const;
     // The topmost raycast-target graphic's object at a screen point, laid out afresh.
@@ -94,6 +97,7 @@ private:
     using PointerState = PointerTrack;
 
     GameObject* Raycast(glm::vec2 screenPoint) const;
+    bool AnyFingerOverGameObject() const;
     void ProcessTouch(const Touch& touch);
     void ProcessMouse(Input& input);
     void Release(PointerState& state, bool allowClick);

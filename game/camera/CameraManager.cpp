@@ -123,6 +123,7 @@ SPN_REGISTER_COMPONENT(spn::game::CameraManager, [](spn::TypeBuilder<spn::game::
     t.Field("CameraAnimators", &CameraManager::CameraAnimators);
     t.Operation("EaseIn", &CameraManager::EaseIn);
     t.Operation("Cut", &CameraManager::Cut);
+    t.Operation("BlendModeChange", &CameraManager::BlendModeChange);
     t.Operation("Fixed", &CameraManager::Fixed);
     t.Operation("Smart", &CameraManager::Smart);
     t.Operation("Shake", &CameraManager::Shake);

@@ -53,5 +53,6 @@ SPN_REGISTER_COMPONENT(spn::game::Fading, [](spn::TypeBuilder<spn::game::Fading>
     t.Field("Fader", &Fading::Fader);
     t.Field("FadeOutOnLoad", &Fading::FadeOutOnLoad);
     t.Field("OnFadeEnd", &Fading::OnFadeEnd);
+    t.Operation("DoFading", &Fading::DoFading);
     t.Operation("DoFadingDo", &Fading::DoFadingDo);
 })

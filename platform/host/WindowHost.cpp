@@ -5,9 +5,9 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
-#include "app/AppOptions.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/World.hpp"
+#include "engine/host/HostOptions.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
 #include "platform/audio/MixerAudioBackend.hpp"
@@ -161,13 +161,12 @@ void WindowHost::Close(World& world) {
     audio_.reset();
 }
 
-std::unique_ptr<FrameHost> MakeWindowHost(const AppOptions& options) {
+std::unique_ptr<FrameHost> MakeWindowHost(const HostOptions& options) {
     WindowOptions window;
     window.width = options.window.x;
     window.height = options.window.y;
     window.fullscreen = options.fullscreen;
     window.mobile = options.mobile;
-    // A notch to lay the UI out around, as on a phone: SPN_SAFE_AREA=left,top,right,bottom (pixels).
     if (const char* safeArea = std::getenv("SPN_SAFE_AREA")) {
         if (ParseSafeAreaInsets(safeArea, window.safeAreaInsets))
             Log(fmt::format("window: safe area insets {} (left, top, right, bottom)", safeArea));

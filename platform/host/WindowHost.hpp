@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/FrameHost.hpp"
+#include "engine/host/FrameHost.hpp"
 #include "platform/window/FramePacer.hpp"
 #include "platform/window/WindowOptions.hpp"
 
@@ -56,5 +56,9 @@ private:
     bool backgrounded_ = false;
     bool quit_ = false;
 };
+
+// The window host the options ask for; SPN_SAFE_AREA=left,top,right,bottom (pixels) adds a
+// notch to lay the UI out around, as on a phone. The app is handed this as its window factory.
+std::unique_ptr<FrameHost> MakeWindowHost(const HostOptions& options);
 
 }  // namespace spn

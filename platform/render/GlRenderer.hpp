@@ -3,6 +3,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "engine/render/DrawList.hpp"
+#include "engine/ui/UiDrawList.hpp"
 #include "platform/render/GpuResources.hpp"
 #include "platform/render/MeshPass.hpp"
 #include "platform/render/OutlinePass.hpp"
@@ -14,11 +16,10 @@ namespace spn {
 
 class World;
 
-// Draws what the world holds into the current GL framebuffer: every enabled camera in depth
-// order, each in its viewport with its clear flags, culling mask and layer distances
-// (meshes, particles, outlines), then the UI of every canvas on top. Reads the engine's
-// components each frame and keeps nothing of the game's, only GPU copies of assets.
-// Needs a current GL context for its whole life.
+// Draws what the world holds into the current GL framebuffer: the engine's draw lists of the
+// frame turned into GL calls, camera pass by camera pass (meshes, particles, outlines) in
+// each camera's viewport after its clear, then the UI on top. Keeps nothing of the game's,
+// only GPU copies of assets. Needs a current GL context for its whole life.
 class GlRenderer {
 public:
     GlRenderer();
@@ -34,6 +35,8 @@ public:
     const TextCache& textCache() const { return ui_.textCache(); }
 
 private:
+    DrawList drawList_;
+    UiDrawList uiList_;
     GpuResources gpu_;
     MeshPass meshes_;
     ParticlePass particles_;

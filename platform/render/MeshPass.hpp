@@ -3,20 +3,18 @@
 
 namespace spn {
 
-struct CameraView;
-struct FrameScene;
-struct SceneLighting;
+class DrawList;
+struct CameraPass;
 struct RenderStats;
 class GpuResources;
 
-// Draws the mesh renderers one camera sees, every submesh with its material slot: opaque
-// and cutout surfaces front to back, then transparent and additive ones back to front.
+// Draws the submeshes one camera's pass lists with the lit shader: the solid ones with depth
+// writes, then the blended ones (transparent or additive) over them without.
 class MeshPass {
 public:
     MeshPass();
     bool IsValid() const { return program_.IsValid(); }
-    void Draw(const CameraView& view, const FrameScene& scene, const SceneLighting& lighting, GpuResources& gpu,
-              RenderStats& stats);
+    void Draw(const DrawList& list, const CameraPass& pass, GpuResources& gpu, RenderStats& stats);
 
 private:
     gl::GlProgram program_;

@@ -1,7 +1,6 @@
 #include "platform/render/OutlinePass.hpp"
 
-#include "platform/render/CameraView.hpp"
-#include "platform/render/FrameScene.hpp"
+#include "engine/render/DrawList.hpp"
 #include "platform/render/GpuResources.hpp"
 #include "platform/render/RenderStats.hpp"
 #include "platform/render/Shaders.hpp"
@@ -10,12 +9,10 @@ namespace spn {
 
 OutlinePass::OutlinePass() : program_("outline", shaders::kOutlineVertex, shaders::kFlatFragment) {}
 
-void OutlinePass::Draw(const CameraView& view, const FrameScene& scene, GpuResources& gpu, RenderStats& stats) {
-    if (!program_.IsValid()) return;
-    bool any = false;
-    for (const FrameScene::MeshItem& item : scene.meshes)
-        if (item.highlighted && view.Draws(item.layer, item.bounds)) any = true;
-    if (!any) return;
+void OutlinePass::Draw(const DrawList& list, const CameraPass& pass, GpuResources& gpu, RenderStats& stats) {
+    const auto items = list.Outlines(pass);
+    if (!program_.IsValid() || items.empty()) return;
+    const CameraView& view = pass.view;
 
     program_.Use();
     program_.Set("uViewProjection", view.viewProjection);
@@ -28,14 +25,13 @@ void OutlinePass::Draw(const CameraView& view, const FrameScene& scene, GpuResou
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     int ref = 0;
-    for (const FrameScene::MeshItem& item : scene.meshes) {
-        if (!item.highlighted || !view.Draws(item.layer, item.bounds)) continue;
-        const gl::GlMesh& mesh = gpu.MeshFor(item.mesh);
+    for (const FrameScene::MeshItem* item : items) {
+        const gl::GlMesh& mesh = gpu.MeshFor(item->mesh);
         if (!mesh.IsValid()) continue;
         // Each outlined object has its own mark, so neighbours' rims do not cancel out.
         ref = ref % 255 + 1;
-        program_.Set("uModel", item.model);
-        program_.Set("uCenter", item.bounds.center);
+        program_.Set("uModel", item->model);
+        program_.Set("uCenter", item->bounds.center);
         mesh.Bind();
 
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -48,7 +44,7 @@ void OutlinePass::Draw(const CameraView& view, const FrameScene& scene, GpuResou
         glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
         program_.Set("uWidth", widthPixels);
-        program_.Set("uColor", item.highlightColor);
+        program_.Set("uColor", item->highlightColor);
         for (int run = 0; run < mesh.runCount(); ++run) mesh.DrawRun(run);
         ++stats.outlines;
     }

@@ -1,21 +1,17 @@
 #pragma once
-#include <vector>
-
-#include <glm/glm.hpp>
-
 #include "platform/gl/GlProgram.hpp"
 #include "platform/gl/GlVertexStream.hpp"
 
 namespace spn {
 
-struct CameraView;
-struct FrameScene;
+class DrawList;
+struct CameraPass;
 struct RenderStats;
 class GpuResources;
 
-// Particles as quads facing the camera, tinted by each particle's colour and the material
-// of slot 0 (its texture, or a soft round puff without one). Blended over the scene
-// without writing depth, farthest first.
+// The particle billboards of one camera's pass, system by system as listed, tinted by the
+// material of slot 0 (its texture, or a soft round puff without one). Blended over the
+// scene without writing depth.
 class ParticlePass {
 public:
     ParticlePass();
@@ -23,17 +19,11 @@ public:
     ParticlePass(const ParticlePass&) = delete;
     ParticlePass& operator=(const ParticlePass&) = delete;
 
-    void Draw(const CameraView& view, const FrameScene& scene, GpuResources& gpu, RenderStats& stats);
+    void Draw(const DrawList& list, const CameraPass& pass, GpuResources& gpu, RenderStats& stats);
 
 private:
-    struct Vertex {
-        glm::vec3 position;
-        glm::vec2 uv;
-        glm::vec4 color;
-    };
     gl::GlProgram program_;
     gl::GlVertexStream stream_;
-    std::vector<Vertex> vertices_;
 };
 
 }  // namespace spn

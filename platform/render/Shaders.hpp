@@ -5,9 +5,8 @@ namespace spn::shaders {
 // Shader bodies in the common subset of GLSL 330 core and GLSL ES 300 (the version line is
 // added by WithVersionLine). Attribute locations match GlMesh: 0 position, 1 normal, 2 uv, 3 colour.
 
-// Lit surfaces: colour x texture x vertex colour, lit by up to kMaxLights directional lights
-// and the ambient colour, plus emission and linear fog.
-constexpr int kMaxLights = 4;
+// Lit surfaces: colour x texture x vertex colour, lit by up to SceneLighting::kMaxLights (4)
+// directional lights and the ambient colour, plus emission and linear fog.
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 

@@ -1,62 +1,18 @@
 #include "platform/render/UiPass.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 
-#include "engine/core/World.hpp"
-#include "engine/ui/Canvas.hpp"
-#include "engine/ui/CanvasSet.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/RectTransform.hpp"
-#include "engine/ui/Text.hpp"
 #include "platform/render/GpuResources.hpp"
 #include "platform/render/RenderStats.hpp"
 #include "platform/render/Shaders.hpp"
-#include "platform/render/UiClip.hpp"
-#include "platform/render/UiGeometry.hpp"
 
 namespace spn {
 
-namespace {
-
-TextJustify JustifyOf(TextAnchor anchor) {
-    switch (anchor) {
-        case TextAnchor::UpperCenter:
-        case TextAnchor::MiddleCenter:
-        case TextAnchor::LowerCenter:
-            return TextJustify::Center;
-        case TextAnchor::UpperRight:
-        case TextAnchor::MiddleRight:
-        case TextAnchor::LowerRight:
-            return TextJustify::Right;
-        default:
-            return TextJustify::Left;
-    }
-}
-
-// 0 bottom, 0.5 middle, 1 top.
-float VerticalPlace(TextAnchor anchor) {
-    switch (anchor) {
-        case TextAnchor::UpperLeft:
-        case TextAnchor::UpperCenter:
-        case TextAnchor::UpperRight:
-            return 1.0f;
-        case TextAnchor::MiddleLeft:
-        case TextAnchor::MiddleCenter:
-        case TextAnchor::MiddleRight:
-            return 0.5f;
-        default:
-            return 0.0f;
-    }
-}
-
-}  // namespace
-
 UiPass::UiPass()
     : program_("ui", shaders::kUiVertex, shaders::kUiFragment),
-      stream_(sizeof(Vertex),
-              {{2, offsetof(Vertex, position)}, {2, offsetof(Vertex, uv)}, {4, offsetof(Vertex, color)}}),
+      stream_(sizeof(UiVertex),
+              {{2, offsetof(UiVertex, position)}, {2, offsetof(UiVertex, uv)}, {4, offsetof(UiVertex, color)}}),
       textCache_(rasterizer_) {}
 
 UiPass::~UiPass() = default;
@@ -78,66 +34,18 @@ void UiPass::Flush() {
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(UiVertex)), batch_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
     stats_->uiQuads += static_cast<int>(batch_.size() / 6);
     batch_.clear();
 }
 
-void UiPass::DrawImage(const Graphic& graphic, const std::array<glm::vec2, 4>& corners, GpuResources& gpu) {
-    const glm::vec4 colour = graphic.DrawColor();
-    std::vector<glm::vec2> triangles;
-    GLuint texture = gpu.White().id();
-    if (const auto* image = dynamic_cast<const Image*>(&graphic)) {
-        texture = gpu.TextureFor(image->sprite).id();
-        triangles = image->type == ImageType::Filled
-                        ? FillTriangles(image->fillMethod, image->fillOrigin, image->fillClockwise, image->ShownFill())
-                        : FillTriangles(FillMethod::Horizontal, 0, true, 1.0f);
-    } else {
-        triangles = FillTriangles(FillMethod::Horizontal, 0, true, 1.0f);
-    }
-    if (triangles.empty()) return;
-    Use(texture, ClipRectOf(graphic));
-    for (const glm::vec2& n : triangles) batch_.push_back({PointInRect(corners, n), n, colour});
-}
-
-void UiPass::DrawText(const Graphic& graphic, const std::array<glm::vec2, 4>& corners) {
-    const auto& text = static_cast<const Text&>(graphic);
-    if (text.text.empty() || text.fontSize <= 0) return;
-    const Canvas* canvas = graphic.rootCanvas();
-    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
-    const glm::vec2 min = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
-    const glm::vec2 max = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
-    const glm::vec2 size = max - min;
-    const int wrap = size.x >= 1.0f ? static_cast<int>(size.x) : 0;
-    const TextJustify justify = JustifyOf(text.alignment);
-    const TextCache::Entry* picture = textCache_.Get(text.text, pixelSize, wrap, justify);
-    if (!picture) return;
-    const glm::vec2 extent(static_cast<float>(picture->width), static_cast<float>(picture->height));
-    glm::vec2 at;
-    at.x = justify == TextJustify::Left     ? min.x
-           : justify == TextJustify::Center ? min.x + (size.x - extent.x) * 0.5f
-                                            : max.x - extent.x;
-    at.y = min.y + (size.y - extent.y) * VerticalPlace(text.alignment);
-    at = glm::floor(at + 0.5f);  // whole pixels keep glyphs sharp
-    Use(picture->texture.id(), ClipRectOf(graphic));
-    const glm::vec4 colour = graphic.DrawColor();
-    const Vertex a{at, {0, 0}, colour};
-    const Vertex b{{at.x, at.y + extent.y}, {0, 1}, colour};
-    const Vertex c{at + extent, {1, 1}, colour};
-    const Vertex d{{at.x + extent.x, at.y}, {1, 0}, colour};
-    batch_.insert(batch_.end(), {a, b, c, a, c, d});
-}
-
-void UiPass::Draw(World& world, glm::ivec2 screenSize, GpuResources& gpu, RenderStats& stats) {
+void UiPass::Draw(const UiDrawList& list, glm::ivec2 screenSize, GpuResources& gpu, RenderStats& stats) {
     textCache_.BeginFrame();
-    CanvasSet* canvases = world.TryGet<CanvasSet>();
-    if (!canvases || !program_.IsValid()) return;
-    const std::vector<Graphic*> graphics = canvases->DrawList();
-    stats.canvases = static_cast<int>(canvases->RootCanvases().size());
-    if (graphics.empty()) return;
+    if (!program_.IsValid()) return;
+    stats.canvases = list.canvases();
+    if (list.draws().empty()) return;
     stats_ = &stats;
     const int64_t rasterizedBefore = textCache_.rasterized();
 
@@ -154,15 +62,19 @@ void UiPass::Draw(World& world, glm::ivec2 screenSize, GpuResources& gpu, Render
     batchTexture_ = 0;
     batchClip_.reset();
 
-    for (Graphic* graphic : graphics) {
-        RectTransform* rect = graphic->rectTransform();
-        if (!rect) continue;
-        if (graphic->DrawColor().a <= 0.0f) continue;
-        const std::array<glm::vec2, 4> corners = rect->WorldCorners();
-        if (dynamic_cast<const Text*>(graphic))
-            DrawText(*graphic, corners);
-        else
-            DrawImage(*graphic, corners, gpu);
+    for (const UiDraw& draw : list.draws()) {
+        if (draw.text) {
+            const UiTextDraw& text = *draw.text;
+            const TextCache::Entry* picture = textCache_.Get(*text.text, text.pixelSize, text.wrapWidth, text.justify);
+            if (!picture) continue;
+            Use(picture->texture.id(), draw.clip);
+            text.AppendQuad({static_cast<float>(picture->width), static_cast<float>(picture->height)}, draw.color,
+                            batch_);
+        } else {
+            Use(gpu.TextureFor(draw.texture).id(), draw.clip);
+            const auto vertices = list.Vertices(draw);
+            batch_.insert(batch_.end(), vertices.begin(), vertices.end());
+        }
     }
     Flush();
 

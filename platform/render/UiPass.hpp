@@ -1,10 +1,10 @@
 #pragma once
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/ui/UiDrawList.hpp"
 #include "platform/gl/GlProgram.hpp"
 #include "platform/gl/GlVertexStream.hpp"
 #include "platform/text/TextCache.hpp"
@@ -12,15 +12,12 @@
 
 namespace spn {
 
-class World;
-class Graphic;
 class GpuResources;
 struct RenderStats;
 
-// The UI of every canvas over the finished 3D view, canvas by canvas in drawing order:
-// images (colour or sprite, filled ones cut to their share), text through SDL_ttf, each in
-// its colour with the alpha of its canvas groups. Graphics inside a scroll view are clipped
-// to its viewport. Consecutive quads that share a texture and clip go out in one draw.
+// The UI draw list over the finished 3D view: image triangles over their sprites, texts as
+// pictures made through SDL_ttf and laid in as the list says, each clipped as listed.
+// Consecutive triangles that share a texture and clip go out in one draw.
 class UiPass {
 public:
     UiPass();
@@ -29,17 +26,10 @@ public:
     UiPass& operator=(const UiPass&) = delete;
 
     bool IsValid() const { return program_.IsValid(); }
-    void Draw(World& world, glm::ivec2 screenSize, GpuResources& gpu, RenderStats& stats);
+    void Draw(const UiDrawList& list, glm::ivec2 screenSize, GpuResources& gpu, RenderStats& stats);
     const TextCache& textCache() const { return textCache_; }
 
 private:
-    struct Vertex {
-        glm::vec2 position;
-        glm::vec2 uv;
-        glm::vec4 color;
-    };
-    void DrawImage(const Graphic& graphic, const std::array<glm::vec2, 4>& corners, GpuResources& gpu);
-    void DrawText(const Graphic& graphic, const std::array<glm::vec2, 4>& corners);
     void Use(GLuint texture, const std::optional<glm::ivec4>& clip);
     void Flush();
 
@@ -47,7 +37,7 @@ private:
     gl::GlVertexStream stream_;
     TextRasterizer rasterizer_;
     TextCache textCache_;
-    std::vector<Vertex> batch_;
+    std::vector<UiVertex> batch_;
     GLuint batchTexture_ = 0;
     std::optional<glm::ivec4> batchClip_;
     RenderStats* stats_ = nullptr;

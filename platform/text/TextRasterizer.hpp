@@ -4,13 +4,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/TextPlacement.hpp"
 #include "platform/image/PngFile.hpp"
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace spn {
-
-enum class TextJustify { Left, Center, Right };
 
 // UTF-8 text to pixels through SDL_ttf with the DejaVu fonts: white glyphs whose alpha is
 // the coverage, so one picture serves every colour. Lines wrap at the given width, break at

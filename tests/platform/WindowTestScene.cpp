@@ -7,44 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/GameObject.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/render/Light.hpp"
-#include "engine/render/Material.hpp"
-#include "engine/render/MeshFilter.hpp"
-#include "engine/render/MeshRenderer.hpp"
 #include "platform/gl/FramebufferReadback.hpp"
 #include "platform/window/Window.hpp"
 
 namespace spn::test {
-
-Camera& AddCamera(World& world, const glm::vec3& position, const glm::vec4& background) {
-    GameObject& object = world.CreateObject("Main Camera");
-    object.tag = "MainCamera";
-    object.transform().SetPosition(position);
-    Camera& camera = object.AddComponent<Camera>();
-    camera.clearFlags = CameraClearFlags::SolidColor;
-    camera.backgroundColor = background;
-    return camera;
-}
-
-MeshRenderer& AddMesh(World& world, const char* name, std::shared_ptr<Mesh> mesh, const glm::vec4& colour,
-                      const glm::vec3& position, float scale, int layer) {
-    GameObject& object = world.CreateObject(name);
-    object.SetLayer(layer);
-    object.transform().SetPosition(position);
-    object.transform().SetLocalScale(glm::vec3(scale));
-    object.AddComponent<MeshFilter>().mesh = std::move(mesh);
-    MeshRenderer& renderer = object.AddComponent<MeshRenderer>();
-    renderer.SetMaterial(Material::Create(colour));
-    return renderer;
-}
-
-void AddSun(World& world, const glm::vec3& eulerDegrees) {
-    GameObject& object = world.CreateObject("Sun");
-    object.transform().SetEulerAngles(eulerDegrees);
-    object.AddComponent<Light>().type = LightType::Directional;
-}
 
 std::unique_ptr<WindowHost> OpenTestWindow(World& world, WindowOptions options) {
     options.title = "Spannerfield test";

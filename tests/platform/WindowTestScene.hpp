@@ -8,21 +8,9 @@
 #include "engine/core/World.hpp"
 #include "platform/host/WindowHost.hpp"
 #include "platform/image/PngFile.hpp"
-
-namespace spn {
-class Camera;
-class MeshRenderer;
-class Mesh;
-}  // namespace spn
+#include "tests/engine/render/RenderTestKit.hpp"
 
 namespace spn::test {
-
-// Objects for window tests, built in code.
-Camera& AddCamera(World& world, const glm::vec3& position, const glm::vec4& background);
-// A lit cube (or another mesh) with one material of this colour.
-MeshRenderer& AddMesh(World& world, const char* name, std::shared_ptr<Mesh> mesh, const glm::vec4& colour,
-                      const glm::vec3& position, float scale = 1.0f, int layer = 0);
-void AddSun(World& world, const glm::vec3& eulerDegrees = glm::vec3(50.0f, -30.0f, 0.0f));
 
 // The window of a test: 1280x720, no vsync, sound silent if there is no device.
 std::unique_ptr<WindowHost> OpenTestWindow(World& world, WindowOptions options = {});

@@ -187,6 +187,34 @@ TEST(ScriptParserTest, ShortFormsReadAsTheirLongOnes) {
     EXPECT_EQ(std::get<script::WaitObject>(c[9].action).timeout, 4.0f);
 }
 
+TEST(ScriptParserTest, ASwipeStartsAtATargetAndEndsAtAScreenPoint) {
+    const ParsedScript parsed = ParseScript("swipe Car/Plug to 640 600\nswipe 10 20 to 10 300 0.5\n", "swipe.script");
+    ASSERT_TRUE(parsed.ok()) << parsed.errors.front().message;
+    const auto& fromPath = std::get<script::Swipe>(parsed.script.commands[0].action);
+    EXPECT_EQ(fromPath.from.path, "Car/Plug");
+    EXPECT_EQ(fromPath.to.point, glm::vec2(640, 600));
+    EXPECT_EQ(fromPath.seconds, script::kDefaultSwipeSeconds);
+    const auto& fromPoint = std::get<script::Swipe>(parsed.script.commands[1].action);
+    EXPECT_EQ(fromPoint.from.point, glm::vec2(10, 20));
+    EXPECT_EQ(fromPoint.to.point, glm::vec2(10, 300));
+    EXPECT_EQ(fromPoint.seconds, 0.5f);
+
+    const BadLine bad[] = {
+        {"swipe Plug 10 20", "swipe takes PATH|X Y to X Y [seconds]"},
+        {"swipe Plug up 10 20", "swipe: expected \"to X Y\" after where the swipe starts"},
+        {"swipe 1 2 to Slot 0.5", "swipe: a swipe ends at a screen point: \"to X Y\""},
+        {"swipe 1 2 to 3 4 soon", "swipe: the swipe's seconds must be a number, got \"soon\""},
+        {"swipe Plug to 3 4 -1", "swipe: the swipe's seconds cannot be negative, got -1"},
+        {"swipe Plug to 3 4 1 2", "swipe: unexpected \"2\" after the swipe"},
+    };
+    for (const BadLine& line : bad) {
+        SCOPED_TRACE(line.line);
+        const ParsedScript refused = ParseScript(line.line, "bad.script");
+        ASSERT_EQ(refused.errors.size(), 1u);
+        EXPECT_EQ(refused.errors[0].message, std::string("bad.script:1: ") + line.message);
+    }
+}
+
 TEST(ScriptParserTest, AMissingFileIsOneError) {
     test::TempFolder temp;
     const ParsedScript parsed = LoadScriptFile(temp.path / "nowhere.script");

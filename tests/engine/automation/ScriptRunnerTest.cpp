@@ -233,6 +233,42 @@ TEST_F(ScriptRunnerTest, OnAPhoneThePointerIsAFinger) {
     EXPECT_EQ(phases, expected);
 }
 
+// What a gesture reader sees of a stroke: one finger landing at the start, moving along the
+// line frame by frame, and lifting at the end, with no mouse button. A swipe is that finger on
+// the desktop too; a drag is that finger on a phone.
+TEST_F(ScriptRunnerTest, ASwipeAndAPhonesDragAreOneFingersPath) {
+    InputProbe& probe = Probe();
+    auto expectFingerPath = [&](glm::vec2 from, glm::vec2 to, size_t moves) {
+        ASSERT_EQ(probe.frames.size(), moves + 2);
+        EXPECT_EQ(probe.frames.front().phase, TouchPhase::Began);
+        EXPECT_EQ(probe.frames.front().touch, from);
+        float travelled = 0.0f;
+        for (size_t i = 1; i <= moves; ++i) {
+            const Seen& s = probe.frames[i];
+            EXPECT_EQ(s.phase, TouchPhase::Moved) << "frame " << i;
+            const float along = glm::distance(s.touch, from);
+            EXPECT_GT(along, travelled) << "frame " << i;
+            travelled = along;
+        }
+        EXPECT_EQ(probe.frames[moves].touch, to);
+        EXPECT_EQ(probe.frames.back().phase, TouchPhase::Ended);
+        EXPECT_EQ(probe.frames.back().touch, to);
+        for (const Seen& s : probe.frames) {
+            EXPECT_EQ(s.touches, 1);
+            EXPECT_FALSE(s.mouseDown || s.mouseHeld || s.mouseUp);
+        }
+        probe.frames.clear();
+    };
+    ASSERT_EQ(Play("swipe 100 100 to 100 400 0.1\n"), ScriptStatus::Finished);
+    expectFingerPath({100, 100}, {100, 400}, 5);  // five moves over 0.1 s of 0.02 s frames
+    ASSERT_EQ(Play("swipe 100 100 to 300 100\n"), ScriptStatus::Finished);
+    expectFingerPath({100, 100}, {300, 100}, 10);  // the default 0.2 s
+
+    world.recordingPlatform().mobile = true;
+    ASSERT_EQ(Play("drag 640 100 to 640 500 0.06\n"), ScriptStatus::Finished);
+    expectFingerPath({640, 100}, {640, 500}, 3);
+}
+
 TEST_F(ScriptRunnerTest, PointerTargetsMustBeLiveVisibleObjects) {
     world.CreateObject("Hidden").SetActive(false);
     world.CreateObject("Crate");

@@ -5,6 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/reflect/Registry.hpp"
+#include "engine/render/Material.hpp"
 
 namespace spn::events_test {
 
@@ -18,6 +19,12 @@ public:
     void Value(float v) { Note("Value(" + std::to_string(v) + ")"); }
     void Say(const std::string& s) { Note("Say(" + s + ")"); }
     void Pick(GameObject* go) { Note("Pick(" + (go ? go->name : std::string("null")) + ")"); }
+    void Shake(float amount, float duration) {
+        Note("Shake(" + std::to_string(amount) + ", " + std::to_string(duration) + ")");
+    }
+    void Paint(std::shared_ptr<Material> m, int slot) {
+        Note("Paint(" + (m ? m->name : std::string("null")) + ", " + std::to_string(slot) + ")");
+    }
 };
 
 }  // namespace spn::events_test
@@ -31,6 +38,8 @@ SPN_REGISTER_COMPONENT(Receiver, [](TypeBuilder<Receiver>& t) {
     t.Operation("Value", &Receiver::Value);
     t.Operation("Say", &Receiver::Say);
     t.Operation("Pick", &Receiver::Pick);
+    t.Operation("Shake", &Receiver::Shake);
+    t.Operation("Paint", &Receiver::Paint);
 });
 
 namespace {
@@ -75,6 +84,26 @@ TEST_F(SceneEventTest, WiringAnOperationThatDoesNotExistIsRefused) {
     EXPECT_FALSE(event.AddPersistentListener(&a, "Say", 3));
     EXPECT_TRUE(log.Contains("Receiver has no such operation"));
     EXPECT_EQ(event.persistent().Count(), 0);
+}
+
+TEST_F(SceneEventTest, ListenersCallOperationsWithSeveralConstantsAndAssets) {
+    Receiver& a = Make("a");
+    auto rust = Material::Create();
+    rust->name = "rust";
+    SceneEventOf<float> changed;
+    EXPECT_TRUE(changed.AddPersistentListener(&a, "Shake", Arguments{0.5f, 2}));
+    EXPECT_TRUE(changed.AddPersistentListener(&a, "Paint", Arguments{std::shared_ptr<Asset>(rust), 1}));
+    EXPECT_TRUE(changed.AddPersistentListener(&a, "Paint", Arguments{std::shared_ptr<Asset>(), 0}));
+    {
+        LogCapture log;
+        EXPECT_FALSE(changed.AddPersistentListener(&a, "Shake", Arguments{0.5f}));
+        EXPECT_FALSE(changed.AddPersistentListener(&a, "Shake"));  // the event's float is one, not two
+        EXPECT_FALSE(changed.AddPersistentListener(&a, "Paint", Arguments{1, 1}));
+        EXPECT_TRUE(log.Contains("Receiver has no such operation taking int, int"));
+    }
+    changed.Invoke(9.0f);  // constants win over the event's value
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a.Shake(0.500000, 2.000000)", "a.Paint(rust, 1)", "a.Paint(null, 0)"}));
 }
 
 TEST_F(SceneEventTest, InvokeWalksASnapshot) {

@@ -145,6 +145,37 @@ TEST_F(ParticleSystemTest, SimulationSpeedAndTimeScale) {
     EXPECT_EQ(ps.particleCount(), 20);
 }
 
+// A tool speeds its sparks up and down while they fly: the effect carries on from where it
+// is, and a fast step lays its particles out along the way, each as old as it would be had
+// it been born at its time within the step, rather than in a clump at the nozzle.
+TEST_F(ParticleSystemTest, ASpeedChangeCarriesOnAndAFastStepStreams) {
+    auto& ps = Make([](ParticleSystem& p) {
+        p.shape = ParticleShape::Point;
+        p.startSpeed = 1.0f;
+        p.rateOverTime = 50.0f;
+        p.startLifetime = 10.0f;
+    });
+    Run(0.5f);
+    EXPECT_EQ(ps.particleCount(), 25);
+    const float cycle = ps.time();
+    ps.simulationSpeed = 5.0f;
+    ps.Clear();
+    world.Step(0.02f);  // 0.1 s of the effect: five particles, born 0.02 s apart
+    EXPECT_NEAR(ps.time(), cycle + 0.1f, 1e-5f);
+    ASSERT_EQ(ps.particleCount(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NEAR(ps.particles()[i].age, 0.08f - 0.02f * i, 1e-5f) << i;
+        EXPECT_NEAR(ps.particles()[i].position.z, ps.particles()[i].age, 1e-5f) << i;
+    }
+    ps.simulationSpeed = 0.0f;  // frozen where they are
+    world.Step(0.02f);
+    EXPECT_NEAR(ps.particles()[0].age, 0.08f, 1e-5f);
+    ps.simulationSpeed = 1.0f;
+    world.Step(0.02f);
+    EXPECT_EQ(ps.particleCount(), 6);
+    EXPECT_NEAR(ps.particles()[0].age, 0.1f, 1e-5f);
+}
+
 TEST_F(ParticleSystemTest, SameSeedSameParticles) {
     auto setup = [](ParticleSystem& p) {
         p.shape = ParticleShape::Cone;
@@ -232,6 +263,12 @@ TEST_F(ParticleSystemTest, PlayReachesChildren) {
     parent.Stop(false);
     EXPECT_TRUE(sparks.isPlaying());
     parent.Stop();
+    EXPECT_FALSE(sparks.isPlaying());
+    // Asking a playing effect to play, as a tool does on every step, changes nothing below it either.
+    parent.Play();
+    sparks.Stop();
+    parent.Play();
+    EXPECT_TRUE(parent.isPlaying());
     EXPECT_FALSE(sparks.isPlaying());
     // Deactivating the effect's object ends it.
     parent.Play();

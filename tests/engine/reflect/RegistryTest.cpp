@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/World.hpp"
+#include "engine/log/Log.hpp"
 #include "engine/math/Rotations.hpp"
 
 namespace spn::reflect_test {
@@ -65,6 +66,13 @@ public:
     void Link(Ref<Probe> p) { calls += "Link(" + (p ? p->gameObject().name : std::string("null")) + ");"; }
     void Pick(Mode m) { calls += "Pick(" + std::to_string(static_cast<int>(m)) + ");"; }
     void Set(int v) { calls += "SetInt(" + std::to_string(v) + ");"; }
+    void Move(float amount, float duration) {
+        calls += "Move(" + std::to_string(amount) + ", " + std::to_string(duration) + ");";
+    }
+    void Aim(Transform* at, const glm::vec3& offset, Mode m, const Line& l) {
+        calls += "Aim(" + (at ? at->gameObject().name : std::string("null")) + ", " + std::to_string(offset.z) + ", " +
+                 std::to_string(static_cast<int>(m)) + ", " + l.text + ");";
+    }
     void Set(float v) { calls += "SetFloat(" + std::to_string(v) + ");"; }
 
 private:
@@ -112,6 +120,9 @@ SPN_REGISTER_COMPONENT(Probe, [](TypeBuilder<Probe>& t) {
     t.Operation("Set", static_cast<void (Probe::*)(int)>(&Probe::Set));
     t.Operation("Set", static_cast<void (Probe::*)(float)>(&Probe::Set));
     t.Operation("Twice", [](Probe& p, int v) { p.calls += "Twice(" + std::to_string(v * 2) + ");"; });
+    t.Operation("Move", &Probe::Move);
+    t.Operation("Aim", &Probe::Aim);
+    t.Operation("Sum", [](Probe& p, int a, int b, int c) { p.calls += "Sum(" + std::to_string(a + b + c) + ");"; });
 });
 
 SPN_REGISTER_COMPONENT(ProbeBase, [](TypeBuilder<ProbeBase>& t) {
@@ -311,6 +322,73 @@ TEST_F(RegistryTest, CallsOperationsWithEachKindOfArgument) {
     EXPECT_EQ(probe.calls, "");
 }
 
+TEST_F(RegistryTest, OperationsTakeAnyNumberOfArguments) {
+    GameObject& other = world.CreateObject("other");
+    const struct {
+        const char* operation;
+        Arguments arguments;
+        const char* call;  // "" when the call is refused
+    } cases[] = {
+        {"Move", {0.5f, 2}, "Move(0.500000, 2.000000);"},
+        {"Sum", {1, 2.0f, 3}, "Sum(6);"},
+        {"Aim",
+         {Ref<Object>(&other), BoxedValue::Of(glm::vec3(0, 0, 4)), 5, BoxedValue::Of(Line{"hi"})},
+         "Aim(other, 4.000000, 5, hi);"},
+        {"Move", {0.5f}, ""},                       // too few
+        {"Move", {0.5f, 1.0f, 2.0f}, ""},           // too many
+        {"Move", {0.5f, std::string("long")}, ""},  // of the wrong kind
+        {"Aim", {Ref<Object>(&other), BoxedValue::Of(glm::vec2(0)), 5, BoxedValue::Of(Line{})}, ""},  // another type
+    };
+    for (const auto& c : cases) {
+        probe.calls.clear();
+        const OperationInfo* op = type->FindOperation(c.operation);
+        ASSERT_NE(op, nullptr) << c.operation;
+        EXPECT_EQ(op->Call(probe, c.arguments), *c.call != '\0') << c.operation << " with " << c.arguments.size();
+        EXPECT_EQ(probe.calls, c.call);
+    }
+    const OperationInfo* aim = type->FindOperation("Aim");
+    EXPECT_EQ(aim->Signature(), "(Ref<Transform>, vec3, Mode, Line)");
+    EXPECT_EQ(aim->Kinds(), (std::vector<ArgumentKind>{ArgumentKind::Reference, ArgumentKind::Value, ArgumentKind::Int,
+                                                       ArgumentKind::Value}));
+    const std::vector<ArgumentKind> twoInts{ArgumentKind::Int, ArgumentKind::Int};
+    EXPECT_EQ(type->FindOperation("Move", twoInts), type->FindOperation("Move"));  // numbers convert
+}
+
+TEST_F(RegistryTest, ConstantsAreReadAsFieldsOfTheParametersType) {
+    ctx.objects["o"] = &world.CreateObject("o");
+    const OperationInfo* aim = type->FindOperation("Aim");
+    const Json constants = Json::parse(R"([{"ref": "o"}, [0, 0, 4], "Fast", {"text": "hi"}])");
+    Arguments arguments;
+    for (size_t i = 0; i < constants.size(); ++i) arguments.push_back(aim->parameters[i].read(constants[i], ctx));
+    ASSERT_TRUE(aim->Call(probe, arguments));
+    EXPECT_EQ(probe.calls, "Aim(o, 4.000000, 5, hi);");
+    // Written back for the inspector: what the values are now, as a file would give them.
+    EXPECT_EQ(aim->parameters[0].write(arguments[0])["ref"], "o");
+    EXPECT_EQ(aim->parameters[1].write(arguments[1]), constants[1]);
+    EXPECT_EQ(aim->parameters[2].write(arguments[2]), "Fast");
+    EXPECT_EQ(aim->parameters[3].write(arguments[3])["text"], "hi");
+
+    const struct {
+        size_t parameter;
+        Json value;
+        const char* message;
+    } refusals[] = {
+        {0, Json{{"ref", "missing"}}, "no object \"missing\""},
+        {1, Json::array({0, 0}), "expects an array of 3 numbers"},
+        {2, "Quick", "unknown name \"Quick\""},
+        {3, Json{{"txt", "x"}}, "unknown field \"txt\""},
+    };
+    for (const auto& r : refusals) {
+        std::string message;
+        try {
+            aim->parameters[r.parameter].read(r.value, ctx);
+        } catch (const LoadError& e) {
+            message = e.what();
+        }
+        EXPECT_NE(message.find(r.message), std::string::npos) << r.value.dump() << " -> " << message;
+    }
+}
+
 TEST_F(RegistryTest, OverloadsAreChosenByArgumentKind) {
     type->FindOperation("Set", ArgumentKind::Int)->Call(probe, 2);
     type->FindOperation("Set", ArgumentKind::Float)->Call(probe, 0.5f);
@@ -340,6 +418,44 @@ TEST_F(RegistryTest, InheritsFromBasesWhateverTheRegistrationOrder) {
     auto fields = late->AllFields();
     ASSERT_FALSE(fields.empty());
     EXPECT_EQ(fields.front()->name, "baseValue");
+}
+
+// Registered while the test runs, and removed after it.
+class Twice : public Component {
+public:
+    int a = 0, b = 0;
+    std::string calls;
+    void Go(int) { calls += "Go(int);"; }
+    void GoToo(int) { calls += "GoToo(int);"; }
+    void Go() { calls += "Go();"; }
+};
+
+TEST(RegistryRefusalTest, AFieldOrAnOperationRegisteredTwiceIsRefusedAndTheFirstStays) {
+    LogCapture log;
+    RegisterType<Twice>("Twice", [](TypeBuilder<Twice>& t) {
+        t.Field("a", &Twice::a);
+        t.Field("a", &Twice::b);
+        t.Operation("Go", static_cast<void (Twice::*)(int)>(&Twice::Go));
+        t.Operation("Go", &Twice::GoToo);                               // the same kinds: a scene could not choose
+        t.Operation("Go", static_cast<void (Twice::*)()>(&Twice::Go));  // another overload: kept
+    });
+    const TypeInfo* twice = Registry::Get().Find("Twice");
+    ASSERT_NE(twice, nullptr);
+    EXPECT_EQ(twice->fields.size(), 1u);
+    EXPECT_EQ(twice->operations.size(), 2u);
+    EXPECT_TRUE(log.Contains("Twice: field \"a\" is registered twice; the first stays"));
+    EXPECT_TRUE(log.Contains("Twice: operation \"Go(int)\" is registered twice"));
+
+    World world;
+    TestContext ctx;
+    auto& made = world.CreateObject("twice").AddComponent<Twice>();
+    twice->FindField("a")->read(static_cast<Object*>(&made), 4, ctx);
+    EXPECT_EQ(made.a, 4);
+    EXPECT_EQ(made.b, 0);
+    twice->FindOperation("Go", ArgumentKind::Int)->Call(made, 1);
+    twice->FindOperation("Go", ArgumentKind::None)->Call(made);
+    EXPECT_EQ(made.calls, "Go(int);Go();");
+    Registry::Get().Remove("Twice");
 }
 
 }  // namespace

@@ -5,23 +5,13 @@
 #include "engine/render/PrimitiveMeshes.hpp"
 #include "support/Fixtures.hpp"
 #include "tests/engine/math/MathExpect.hpp"
+#include "tests/engine/render/MeshExpect.hpp"
 
 namespace spn {
 namespace {
 
 using math::test::VecNear;
-
-// Every triangle winds clockwise seen from the side its vertex normals point to.
-::testing::AssertionResult FacesOutwards(const Mesh& mesh) {
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        const glm::vec3 face = glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
-        if (glm::length(face) < 1e-9f) return ::testing::AssertionFailure() << "triangle " << i / 3 << " has no area";
-        const glm::vec3 n = mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
-        if (glm::dot(face, n) <= 0.0f) return ::testing::AssertionFailure() << "triangle " << i / 3 << " faces inwards";
-    }
-    return ::testing::AssertionSuccess();
-}
+using test::FacesOutwards;
 
 TEST(PrimitiveMeshTest, BuiltinShapes) {
     const struct {
@@ -29,11 +19,13 @@ TEST(PrimitiveMeshTest, BuiltinShapes) {
         int vertices;  // -1: not fixed by the shape (nor the triangles)
         int triangles;
         glm::vec3 size;
-        bool closed;  // normals point away from the centre
+        bool closed;        // normals point away from the centre
+        int subMeshes = 1;  // material slots
     } cases[] = {
-        {"builtin:cube", 24, 12, {1, 1, 1}, true},       {"builtin:quad", 4, 2, {1, 1, 0}, false},
-        {"builtin:plane", 121, 200, {10, 0, 10}, false}, {"builtin:sphere", -1, -1, {1, 1, 1}, true},
-        {"builtin:cylinder", -1, -1, {1, 2, 1}, true},   {"builtin:capsule", -1, -1, {1, 2, 1}, true},
+        {"builtin:cube", 24, 12, {1, 1, 1}, true},          {"builtin:quad", 4, 2, {1, 1, 0}, false},
+        {"builtin:plane", 121, 200, {10, 0, 10}, false},    {"builtin:sphere", -1, -1, {1, 1, 1}, true},
+        {"builtin:cylinder", -1, -1, {1, 2, 1}, true},      {"builtin:capsule", -1, -1, {1, 2, 1}, true},
+        {"builtin:cube/parts", 24, 12, {1, 1, 1}, true, 6}, {"builtin:cylinder/parts", -1, -1, {1, 2, 1}, true, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,8 +38,15 @@ TEST(PrimitiveMeshTest, BuiltinShapes) {
             EXPECT_EQ(mesh->vertexCount(), c.vertices);
             EXPECT_EQ(mesh->triangleCount(), c.triangles);
         }
-        ASSERT_EQ(mesh->subMeshCount(), 1);
-        EXPECT_EQ(mesh->SubMeshIndices(0).size(), mesh->indices.size());
+        // The submeshes run one after the other over every index.
+        ASSERT_EQ(mesh->subMeshCount(), c.subMeshes);
+        size_t covered = 0;
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            EXPECT_EQ(mesh->subMeshes[static_cast<size_t>(s)].indexStart, static_cast<int>(covered));
+            EXPECT_FALSE(mesh->SubMeshIndices(s).empty());
+            covered += mesh->SubMeshIndices(s).size();
+        }
+        EXPECT_EQ(covered, mesh->indices.size());
         EXPECT_TRUE(VecNear(mesh->bounds.size(), c.size, 1e-4f));
         EXPECT_TRUE(VecNear(mesh->bounds.center, glm::vec3(0.0f), 1e-4f));
         ASSERT_EQ(mesh->normals.size(), mesh->vertices.size());
@@ -62,6 +61,16 @@ TEST(PrimitiveMeshTest, BuiltinShapes) {
         EXPECT_TRUE(FacesOutwards(*mesh));
     }
     EXPECT_EQ(MakeBuiltinMesh("builtin:teapot"), nullptr);
+}
+
+TEST(PrimitiveMeshTest, ACubeInPartsHasOneSlotPerFaceInAxisOrder) {
+    std::shared_ptr<Mesh> cube = MakeCube(ShapeParts::Split);
+    const glm::vec3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+    for (int face = 0; face < 6; ++face)
+        for (uint32_t index : cube->SubMeshIndices(face)) EXPECT_TRUE(VecNear(cube->normals[index], normals[face]));
+    // The same shape as the whole cube.
+    EXPECT_EQ(cube->vertices, MakeCube()->vertices);
+    EXPECT_EQ(cube->indices, MakeCube()->indices);
 }
 
 TEST(PrimitiveMeshTest, QuadFacesACameraLookingAlongZ) {

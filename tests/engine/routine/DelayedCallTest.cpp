@@ -151,6 +151,7 @@ TEST(DelayedCalls, UnknownOrUnfitCallLogsOneLineAndDoesNothing) {
     World world;
     auto& probe = world.CreateObject("caller").AddComponent<RoutineCallProbe>();
     probe.InvokeRepeating("Pong", 0.1f, 0.1f);
+    for (int i = 0; i < 5; ++i) probe.Invoke("Pong", 0.1f);  // asked every step, reported once
     probe.Invoke("Aim", 0.1f);
     probe.Invoke("Ping", std::numeric_limits<float>::quiet_NaN());
     EXPECT_FALSE(probe.IsInvoking("Pong"));

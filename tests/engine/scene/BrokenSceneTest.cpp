@@ -48,7 +48,44 @@ const BrokenCase kCases[] = {
      "argument": "lots"}
   ]}]}
 ]})",
-     4, "\"Bump\" of Holder takes int, not string"},
+     4, "Holder.onFire: listener 0: Holder.Bump(int): expects a whole number, got the string \"lots\""},
+    {"too few constants", R"({"objects": [
+  {"id": "a", "components": [{"type": "Holder", "onFire": [
+    {"target": {"ref": "a", "component": "Holder"}, "operation": "Shake",
+     "arguments": [0.5]}
+  ]}]}
+]})",
+     4, "Holder.onFire: listener 0: Holder.Shake takes (float, float), not 1 argument"},
+    {"a constant of the wrong kind in a list", R"({"objects": [
+  {"id": "a", "components": [{"type": "Holder", "onFire": [
+    {"target": {"ref": "a", "component": "Holder"}, "operation": "Place", "arguments": [
+      {"ref": "a"},
+      "up",
+      null]}
+  ]}]}
+]})",
+     5, "Holder.Place(Ref<Transform>, vec3, Sticker): argument 2: expects an array of 3 numbers, got the string"},
+    {"an operation with several parameters given none", R"({"objects": [
+  {"id": "a", "components": [{"type": "Holder", "onFire": [
+    {"target": {"ref": "a", "component": "Holder"},
+     "operation": "Shake"}
+  ]}]}
+]})",
+     4, "Holder.Shake takes (float, float): give its \"arguments\""},
+    {"missing asset argument", R"({"objects": [
+  {"id": "a", "components": [{"type": "Holder", "onFire": [
+    {"target": {"ref": "a", "component": "Holder"}, "operation": "Stick",
+     "argument": "scenes/assets/nothing.json"}
+  ]}]}
+]})",
+     4, "Holder.Stick(Sticker): scenes/assets/nothing.json: no such asset"},
+    {"asset argument of another kind", R"({"objects": [
+  {"id": "a", "components": [{"type": "Holder", "onFire": [
+    {"target": {"ref": "a", "component": "Holder"}, "operation": "Place", "arguments": [null, [0, 0, 0],
+      "scenes/assets/warm.json"]}
+  ]}]}
+]})",
+     4, "Holder.Place(Ref<Transform>, vec3, Sticker): argument 3: scenes/assets/warm.json:2: a sticker needs its"},
     {"dangling object reference", R"({"objects": [
   {"id": "a", "components": [{"type": "Holder",
     "target": {"ref": "ghost"}}]}

@@ -4,6 +4,7 @@
 
 #include "SceneFixture.hpp"
 #include "engine/math/Rotations.hpp"
+#include "engine/reflect/Registry.hpp"
 #include "engine/scene/Prefab.hpp"
 
 namespace spn::scene_test {
@@ -43,6 +44,24 @@ TEST_F(SceneLoadTest, BuildsObjectsTheirHierarchyAndFields) {
     holder->onFire.Invoke();
     EXPECT_EQ(second->GetComponent<Holder>()->bumped, 5);
     EXPECT_TRUE(Find("Hidden")->activeSelf());
+}
+
+TEST_F(SceneLoadTest, EventsCallOperationsWithAnAssetAndWithSeveralConstants) {
+    ASSERT_TRUE(scenes.LoadSceneFile(test::Fixture("scenes/wiring.json")));
+    auto* panel = Find("Panel")->GetComponent<Holder>();
+    auto* tool = Find("Tool")->GetComponent<Holder>();
+    panel->onFire.Invoke();
+    EXPECT_EQ(tool->calls,
+              (std::vector<std::string>{"Stick(Spanner)", "Shake(0.500000, 2.000000)",
+                                        "Place(Screw, 0.250000, Spanner)", "Place(null, 1.000000, null)"}));
+    EXPECT_EQ(tool->bumped, 2);
+    // The constants as the file gave them, for the inspector.
+    const Json written = Registry::Get().Find("Holder")->FindField("onFire")->write(static_cast<Object*>(panel));
+    EXPECT_EQ(written[0]["argument"], "scenes/assets/sticker.json");
+    EXPECT_EQ(written[1]["arguments"], Json::parse("[0.5, 2.0]"));
+    EXPECT_EQ(written[2]["arguments"][0]["ref"], "Screw");
+    EXPECT_EQ(written[2]["arguments"][1], Json::parse("[0, 0.25, 0]"));
+    EXPECT_EQ(written[4]["argument"], 2);
 }
 
 TEST_F(SceneLoadTest, PrefabsAreCopiedWithTheirOverrides) {

@@ -21,6 +21,17 @@ void SceneSwitcher::Update() {
     ++updatesAfterLoad;  // this component must still be here after asking
 }
 
+void Holder::Stick(std::shared_ptr<Sticker> s) { calls.push_back("Stick(" + (s ? s->text : "null") + ")"); }
+
+void Holder::Shake(float amount, float duration) {
+    calls.push_back("Shake(" + std::to_string(amount) + ", " + std::to_string(duration) + ")");
+}
+
+void Holder::Place(Transform* where, glm::vec3 offset, std::shared_ptr<Sticker> s) {
+    calls.push_back("Place(" + (where ? where->gameObject().name : "null") + ", " + std::to_string(offset.y) + ", " +
+                    (s ? s->text : "null") + ")");
+}
+
 }  // namespace spn::scene_test
 
 using namespace spn;
@@ -38,6 +49,9 @@ SPN_REGISTER_COMPONENT(Holder, [](TypeBuilder<Holder>& t) {
     t.Field("sticker", &Holder::sticker);
     t.Field("onFire", &Holder::onFire);
     t.Operation("Bump", &Holder::Bump);
+    t.Operation("Stick", &Holder::Stick);
+    t.Operation("Shake", &Holder::Shake);
+    t.Operation("Place", &Holder::Place);
 });
 
 SPN_REGISTER_ASSET_LOADER(Sticker, [](AssetLoad& load) -> std::shared_ptr<Sticker> {

@@ -40,7 +40,11 @@ public:
     std::shared_ptr<Sticker> sticker;
     SceneEvent onFire;
     int bumped = 0;
+    std::vector<std::string> calls;  // what the operations below were called with
     void Bump(int by) { bumped += by; }
+    void Stick(std::shared_ptr<Sticker> s);
+    void Shake(float amount, float duration);
+    void Place(Transform* where, glm::vec3 offset, std::shared_ptr<Sticker> s);
 };
 
 // Loads a scene by name from inside its own Update, then reads its own fields.

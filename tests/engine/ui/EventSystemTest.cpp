@@ -94,6 +94,7 @@ TEST_F(UiEvents, PointerOverUiPerFingerAndMouse) {
     EXPECT_FALSE(events.IsPointerOverGameObject(1));
     EXPECT_FALSE(events.IsPointerOverGameObject(7)) << "no such finger";
     EXPECT_FALSE(events.IsPointerOverGameObject()) << "the mouse is elsewhere";
+    EXPECT_TRUE(events.IsAnyPointerOverGameObject()) << "finger 0 is";
 
     world.input().QueueTouch(0, Screen(0, 0), TouchPhase::Ended);
     world.input().QueueMouseMove(Screen(10, 10));
@@ -102,6 +103,10 @@ TEST_F(UiEvents, PointerOverUiPerFingerAndMouse) {
     EXPECT_TRUE(events.IsPointerOverGameObject(kMouseLeftPointer));
     world.Step(0.02f);
     EXPECT_FALSE(events.IsPointerOverGameObject(0));
+    EXPECT_TRUE(events.IsAnyPointerOverGameObject()) << "the mouse is";
+    world.input().QueueMouseMove(Screen(500, 300));
+    world.Step(0.02f);
+    EXPECT_FALSE(events.IsAnyPointerOverGameObject());
 
     // A phone has no mouse: pointer -1 then asks about the fingers.
     world.input().mousePresent = false;

@@ -305,7 +305,9 @@ TEST(SceneEventTargets, TheFrameworkOperationsAreThereUnderTheirNames) {
         ASSERT_NE(type, nullptr) << c.type;
         const OperationInfo* op = type->FindOperation(c.operation, c.argument);
         ASSERT_NE(op, nullptr) << c.type << "." << c.operation;
-        EXPECT_EQ(op->argument, c.argument) << c.type << "." << c.operation;
+        const std::vector<ArgumentKind> kinds =
+            c.argument == K::None ? std::vector<ArgumentKind>{} : std::vector{c.argument};
+        EXPECT_EQ(op->Kinds(), kinds) << c.type << "." << c.operation;
     }
 }
 

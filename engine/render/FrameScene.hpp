@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Bounds.hpp"
+
+namespace spn {
+
+class World;
+class Mesh;
+class MeshRenderer;
+class ParticleSystem;
+class ParticleSystemRenderer;
+
+// What there is to draw this frame, read from the world once and shared by every camera.
+struct FrameScene {
+    struct MeshItem {
+        const MeshRenderer* renderer = nullptr;
+        std::shared_ptr<Mesh> mesh;
+        glm::mat4 model{1.0f};
+        glm::mat3 normalMatrix{1.0f};
+        bool mirrored = false;  // negative scale turns the winding round
+        Bounds bounds;
+        int layer = 0;
+        bool highlighted = false;
+        glm::vec4 highlightColor{1.0f};
+    };
+    struct ParticleItem {
+        const ParticleSystemRenderer* renderer = nullptr;
+        const ParticleSystem* system = nullptr;
+        Bounds bounds;
+        int layer = 0;
+    };
+    std::vector<MeshItem> meshes;
+    std::vector<ParticleItem> particles;
+
+    // Reads the visible renderers of the world, in place of what was read before (the lists
+    // keep their room from frame to frame).
+    void Gather(World& world);
+};
+
+}  // namespace spn
