@@ -5,16 +5,13 @@
 #include "engine/math/Mathf.hpp"
 #include "engine/reflect/Registry.hpp"
 #include "engine/routine/RoutineWaits.hpp"
-#include "engine/store/SettingsStore.hpp"
-#include "game/core/SettingsKeys.hpp"
+#include "game/characters/ShownAvatarIK.hpp"
 #include "packages/ik/FullBodyIK.hpp"
 
 namespace spn::game {
 
 void IkHandler::IkTarget() {
-    // Read every time: the player may have switched avatars since the last call.
-    Transform* avatar = Player ? Player->transform().GetChild(world().prefs().GetInt(keys::kActiveAvatar)) : nullptr;
-    Body = avatar ? avatar->gameObject().GetComponent<FullBodyIK>() : nullptr;
+    Body = ShownAvatarIK(Player.Get());
     FullBodyIK* body = Body.Get();
     if (!body) return;
     IKEffector& hand = body->rightHandEffector;
