@@ -98,15 +98,15 @@ void PhysicsWorld::BuildVehicle(VehicleSlot& v, btRigidBody& chassis, const Body
         const VehicleWheel& wheel = vehicle.wheels[i];
         const Transform* model = wheel.wheel.Get();
         if (!model || model == &root || !model->IsChildOf(root)) {
-            LogWarning(root.Path() + ": wheel " + std::to_string(i) + " needs a model below the vehicle; it is left out");
+            LogWarning(root.Path() + ": wheel " + std::to_string(i) +
+                       " needs a model below the vehicle; it is left out");
             continue;
         }
         glm::vec3 position;
         glm::quat rotation;
         RelativePose(root, *model, position, rotation);
         // Bullet's body frame is centred on the mass; the spring hangs above the wheel's place.
-        const glm::vec3 hardPoint =
-            position - body.centerOfMass + glm::vec3(0.0f, vehicle.suspensionRestLength, 0.0f);
+        const glm::vec3 hardPoint = position - body.centerOfMass + glm::vec3(0.0f, vehicle.suspensionRestLength, 0.0f);
         v.simulated->addWheel(ToBullet(hardPoint), kWheelDown, kWheelAxle, vehicle.suspensionRestLength, wheel.radius,
                               tuning, wheel.steered);
         v.wheelOf.push_back(i);

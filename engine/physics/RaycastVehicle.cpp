@@ -43,4 +43,7 @@ SPN_REGISTER_COMPONENT(spn::RaycastVehicle, [](spn::TypeBuilder<spn::RaycastVehi
     t.Field("frictionSlip", &RaycastVehicle::frictionSlip);
     t.Field("rollInfluence", &RaycastVehicle::rollInfluence);
     t.Field("groundMask", &RaycastVehicle::groundMask);
+    t.Field("engineForce", &RaycastVehicle::engineForce, &RaycastVehicle::SetEngineForce);
+    t.Field("brake", &RaycastVehicle::brake, &RaycastVehicle::SetBrake);
+    t.Field("steering", &RaycastVehicle::steering, &RaycastVehicle::SetSteering);
 })

@@ -36,7 +36,7 @@ public:
     // Metres of spring above each wheel's place. Loaded, the springs give by
     // g / (wheel count x suspensionStiffness): the car sits that much lower than placed.
     float suspensionRestLength = 0.15f;
-    float suspensionStiffness = 40.0f;  // spring force per metre, per kilogram of the car
+    float suspensionStiffness = 40.0f;   // spring force per metre, per kilogram of the car
     float suspensionCompression = 4.4f;  // damping while the spring shortens
     float suspensionRelaxation = 2.3f;   // damping while it lengthens
     float frictionSlip = 10.5f;          // grip: how much of its load a wheel can push with

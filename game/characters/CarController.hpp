@@ -19,17 +19,17 @@ namespace spn::game {
 class CarController final : public Component {
 public:
     Ref<RaycastVehicle> vehicle;  // the car's; its parent's when unset
-    float motorForce = 4000.0f;    // newtons at full throttle
-    float reverseShare = 0.5f;     // of motorForce, backwards
-    float brakeForce = 9000.0f;    // newtons at a full press
-    float maxSteerAngle = 32.0f;   // degrees
-    float steerSpeed = 120.0f;     // degrees per second the wheel turns
+    float motorForce = 4000.0f;   // newtons at full throttle
+    float reverseShare = 0.5f;    // of motorForce, backwards
+    float brakeForce = 9000.0f;   // newtons at a full press
+    float maxSteerAngle = 32.0f;  // degrees
+    float steerSpeed = 120.0f;    // degrees per second the wheel turns
     std::string horizontalAxis = "Horizontal";
     std::string verticalAxis = "Vertical";
     Ref<TouchButton> gasPedal;    // optional
     Ref<TouchButton> brakePedal;  // optional
-    float throttle = 0.0f;  // this frame's -1..1
-    float steering = 0.0f;  // degrees
+    float throttle = 0.0f;        // this frame's -1..1
+    float steering = 0.0f;        // degrees
 
     void Awake() override;
     void OnDisable() override;

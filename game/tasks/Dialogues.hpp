@@ -33,7 +33,7 @@ struct Dialogues {
     bool AtEndDefaultState = true;
     std::vector<Dialogue> dialogue;
     SceneEvent DialogueEndEvent;
-    Ref<VirtualCamera> Focus;  // required
+    Ref<VirtualCamera> Focus;   // required
     float FiledOfview = 22.0f;  // degrees
     CameraBlendDefinition BlendModeStart = CameraBlendDefinition::EaseInOut(2.0f);
     CameraBlendDefinition BlendModeEnd = CameraBlendDefinition::EaseInOut(2.0f);

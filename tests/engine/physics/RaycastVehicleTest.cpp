@@ -27,7 +27,8 @@ protected:
         body = &car.AddComponent<Rigidbody>();
         body->mass = 1200.0f;
         vehicle = &car.AddComponent<RaycastVehicle>();
-        const glm::vec3 places[] = {{-0.8f, 0.35f, 1.35f}, {0.8f, 0.35f, 1.35f}, {-0.8f, 0.35f, -1.35f}, {0.8f, 0.35f, -1.35f}};
+        const glm::vec3 places[] = {
+            {-0.8f, 0.35f, 1.35f}, {0.8f, 0.35f, 1.35f}, {-0.8f, 0.35f, -1.35f}, {0.8f, 0.35f, -1.35f}};
         for (int i = 0; i < 4; ++i) {
             GameObject& wheel = world.CreateObject("Wheel " + std::to_string(i), &car.transform());
             wheel.transform().SetLocalPosition(places[i]);

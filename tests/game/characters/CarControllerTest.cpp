@@ -26,7 +26,8 @@ protected:
         shell.size = {1.8f, 0.6f, 4.0f};
         carObject.AddComponent<Rigidbody>().mass = 1200.0f;
         car = &carObject.AddComponent<RaycastVehicle>();
-        const glm::vec3 places[] = {{-0.8f, 0.35f, 1.35f}, {0.8f, 0.35f, 1.35f}, {-0.8f, 0.35f, -1.35f}, {0.8f, 0.35f, -1.35f}};
+        const glm::vec3 places[] = {
+            {-0.8f, 0.35f, 1.35f}, {0.8f, 0.35f, 1.35f}, {-0.8f, 0.35f, -1.35f}, {0.8f, 0.35f, -1.35f}};
         for (int i = 0; i < 4; ++i) {
             Transform& wheel = world.CreateObject("Wheel", &carObject.transform()).transform();
             wheel.SetLocalPosition(places[i]);
@@ -48,8 +49,10 @@ protected:
     static void Press(TouchButton& pedal, bool down) {
         PointerEventData finger;
         finger.pointerId = 0;
-        if (down) pedal.OnPointerDown(finger);
-        else pedal.OnPointerUp(finger);
+        if (down)
+            pedal.OnPointerDown(finger);
+        else
+            pedal.OnPointerUp(finger);
     }
 
     RaycastVehicle* car = nullptr;

@@ -52,7 +52,9 @@ protected:
         return ik;
     }
 
-    static Animator& AnimatorOf(HumanoidBehavior& character) { return *character.gameObject().GetComponent<Animator>(); }
+    static Animator& AnimatorOf(HumanoidBehavior& character) {
+        return *character.gameObject().GetComponent<Animator>();
+    }
     static IKEffector& RightHandOf(HumanoidBehavior& character) {
         return character.gameObject().GetComponent<FullBodyIK>()->rightHandEffector;
     }

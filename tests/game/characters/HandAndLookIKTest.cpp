@@ -96,7 +96,8 @@ class IkHandlerTest : public CharacterFixture {
 protected:
     IkHandlerTest() {
         GameObject& player = world.CreateObject("Player");
-        for (const char* name : {"Male", "Female"}) avatars.push_back(&world.CreateObject(name, &player.transform()).AddComponent<FullBodyIK>());
+        for (const char* name : {"Male", "Female"})
+            avatars.push_back(&world.CreateObject(name, &player.transform()).AddComponent<FullBodyIK>());
         handler = &world.CreateObject("Screw").AddComponent<IkHandler>();
         handler->Player = &player;
         handler->Handtarget = &world.CreateObject("Grip").transform();

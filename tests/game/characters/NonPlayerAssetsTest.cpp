@@ -51,9 +51,10 @@ protected:
 
 TEST_P(NonPlayerAssetsTest, EachActionHasItsStateAndSittingKeepsTheFeetPlanted) {
     world.Step(kFrame);
-    const std::pair<Actions, const char*> states[] = {
-        {Actions::Typing, "Typing"}, {Actions::ButtonPush, "ButtonPush"}, {Actions::Idle1, "Idle1"},
-        {Actions::SitForWelding, "SitForWelding"}};
+    const std::pair<Actions, const char*> states[] = {{Actions::Typing, "Typing"},
+                                                      {Actions::ButtonPush, "ButtonPush"},
+                                                      {Actions::Idle1, "Idle1"},
+                                                      {Actions::SitForWelding, "SitForWelding"}};
     for (const auto& [action, state] : states) {
         Action(action).SetAction();
         Run(0.5f);
@@ -94,8 +95,9 @@ TEST_P(NonPlayerAssetsTest, TheGripPosesCloseTheFingerlessHandsOnTheirTargets) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, NonPlayerAssetsTest,
-                         ::testing::Values("prefabs/customer.json", "prefabs/colleague.json"),
-                         [](const auto& info) { return info.index == 0 ? std::string("Customer") : std::string("Colleague"); });
+                         ::testing::Values("prefabs/customer.json", "prefabs/colleague.json"), [](const auto& info) {
+                             return info.index == 0 ? std::string("Customer") : std::string("Colleague");
+                         });
 
 }  // namespace
 }  // namespace spn::game::test
