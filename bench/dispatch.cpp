@@ -1,11 +1,24 @@
 // The world's per-frame dispatch (FixedUpdate, Update, LateUpdate) over N components, against
-// a plain loop of the same virtual calls and against one callback list holding N ticks.
+// a plain loop of the same virtual calls and against one callback list holding N ticks; and
+// the same frame with every engine and package system in the schedule, as the game has them.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "engine/animation/AnimatorSystem.hpp"
+#include "engine/assets/AssetCache.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/callbacks/CallbackList.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/routine/RoutineScheduler.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/timeline/TimelineSystem.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "packages/adnetworks/AdNetworks.hpp"
+#include "packages/ik/IKSystem.hpp"
+#include "packages/tween/TweenSystem.hpp"
+#include "packages/vcam/CameraBrainSystem.hpp"
 
 namespace {
 
@@ -35,6 +48,28 @@ void BM_WorldFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.range(0) * static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_WorldFrame)->Arg(10)->Arg(1000)->Arg(100000);
+
+// The systems have nothing to do here: what is measured is the frame's walk through them.
+void BM_WorldFrameAllSystems(benchmark::State& state) {
+    spn::World world;
+    world.Get<spn::AssetCache>().SetRoot(SPN_ASSET_DIR);
+    world.Get<spn::AdNetworks>();
+    world.Get<spn::EventSystem>();
+    world.Get<spn::PhysicsWorld>();
+    world.Get<spn::RoutineScheduler>();
+    world.Get<spn::TimelineSystem>();
+    world.Get<spn::AudioSystem>();
+    world.Get<spn::AnimatorSystem>();
+    world.Get<spn::TweenSystem>();
+    world.Get<spn::IKSystem>();
+    world.Get<spn::CameraBrainSystem>();
+    world.Get<spn::SceneManager>();
+    auto counters = Populate(world, state.range(0));
+    for (auto _ : state) world.Step(0.02f);
+    benchmark::DoNotOptimize(counters.front()->ticks);
+    state.SetItemsProcessed(state.range(0) * static_cast<int64_t>(state.iterations()));
+}
+BENCHMARK(BM_WorldFrameAllSystems)->Arg(10)->Arg(1000);
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     spn::World world;

@@ -16,7 +16,7 @@ float VoiceVolume(const AudioSource& source, float scale) {
 
 }  // namespace
 
-AudioSystem::AudioSystem(World& world) : world_(world) {}
+AudioSystem::AudioSystem(World& world) : WorldSystem({FrameStep::Audio}), world_(world) {}
 
 AudioSystem::~AudioSystem() = default;
 
@@ -99,7 +99,7 @@ void AudioSystem::SetMasterVolume(float volume) {
     backend_->SetMasterVolume(masterVolume_);
 }
 
-void AudioSystem::Run(World& world) {
+void AudioSystem::Run(World& world, FrameStep) {
     // The platform's pause flag is the truth (it outlives scenes); follow it if someone else set it.
     SetPausedAll(world.platform().AudioPaused());
     const float dt = pausedSent_ ? 0.0f : world.time.unscaledDeltaTime;

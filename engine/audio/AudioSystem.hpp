@@ -34,9 +34,7 @@ public:
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
 
-    FramePhase Phase() const override { return FramePhase::PostUpdate; }
-    int Order() const override { return 100; }
-    void Run(World& world) override;
+    void Run(World& world, FrameStep step) override;
 
     // The platform sets its backend before the first scene; null goes back to the recording one.
     void SetBackend(AudioBackend* backend);

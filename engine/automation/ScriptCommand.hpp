@@ -64,6 +64,14 @@ struct Hold {
     Target target;
     float seconds = 0.0f;
 };
+// Two fingers side by side at the target, spreading (or closing) from one distance apart to
+// another over the seconds, then lifting; fingers 0 and 1 on the desktop as on a phone.
+struct Pinch {
+    Target target;
+    float fromDistance = 0.0f;  // pixels
+    float toDistance = 0.0f;
+    float seconds = kDefaultDragSeconds;
+};
 // The pointer goes down at the target and stays down until a Release.
 struct Press {
     Target target;
@@ -131,8 +139,8 @@ struct LoadScene {
 };
 struct Quit {};
 
-using Action = std::variant<WaitScene, WaitObject, WaitLog, Wait, Frames, Tap, Drag, Swipe, Hold, Press, Release, Key,
-                            Axis, Button, Type, ExpectSetting, SetSetting, ExpectActive, ExpectText, ExpectLog,
+using Action = std::variant<WaitScene, WaitObject, WaitLog, Wait, Frames, Tap, Drag, Swipe, Pinch, Hold, Press, Release,
+                            Key, Axis, Button, Type, ExpectSetting, SetSetting, ExpectActive, ExpectText, ExpectLog,
                             ExpectPosition, ExpectValue, Screenshot, LoadScene, Quit>;
 
 }  // namespace script

@@ -41,11 +41,13 @@ float Number(const ScriptToken& token, std::string_view what) {
     throw LineError{fmt::format("{} must be a number, got \"{}\"", what, token.text)};
 }
 
-float Seconds(const ScriptToken& token, std::string_view what) {
+float NotNegative(const ScriptToken& token, std::string_view what) {
     const float value = Number(token, what);
     if (value < 0.0f) throw LineError{fmt::format("{} cannot be negative, got {}", what, token.text)};
     return value;
 }
+
+float Seconds(const ScriptToken& token, std::string_view what) { return NotNegative(token, what); }
 
 float Timeout(const ScriptToken& token) {
     const float value = Number(token, "the timeout");
@@ -118,6 +120,17 @@ Action ParseSwipe(Args args) {
     if (i < args.size()) swipe.seconds = Seconds(args[i++], "the swipe's seconds");
     if (i < args.size()) throw LineError{fmt::format("unexpected \"{}\" after the swipe", args[i].text)};
     return swipe;
+}
+
+Action ParsePinch(Args args) {
+    script::Pinch pinch;
+    size_t i = ReadTarget(args, pinch.target);
+    if (args.size() - i < 2) throw LineError{"expected the fingers' distance apart at the start and at the end"};
+    pinch.fromDistance = NotNegative(args[i++], "the distance at the start");
+    pinch.toDistance = NotNegative(args[i++], "the distance at the end");
+    if (i < args.size()) pinch.seconds = Seconds(args[i++], "the pinch's seconds");
+    if (i < args.size()) throw LineError{fmt::format("unexpected \"{}\" after the pinch", args[i].text)};
+    return pinch;
 }
 
 script::Target OneTarget(Args args) {
@@ -213,8 +226,8 @@ Action ParseExpectValue(Args args) {
 
 float OptionalTimeout(Args args) { return args.size() > 1 ? Timeout(args[1]) : script::kDefaultTimeout; }
 
-const std::array<CommandSpec, 30>& Commands() {
-    static const std::array<CommandSpec, 30> commands{{
+const std::array<CommandSpec, 31>& Commands() {
+    static const std::array<CommandSpec, 31> commands{{
         {"wait-scene", "NAME [timeout]", 1, 2,
          [](Args a) -> Action {
              return script::WaitScene{Text(a[0], "the scene name"), OptionalTimeout(a)};
@@ -242,6 +255,7 @@ const std::array<CommandSpec, 30>& Commands() {
          }},
         {"drag", "PATH|X Y [to] PATH|X Y [seconds]", 2, 6, ParseDrag},
         {"swipe", "PATH|X Y to X Y [seconds]", 4, 6, ParseSwipe},
+        {"pinch", "PATH|X Y DISTANCE_FROM DISTANCE_TO [seconds]", 3, 6, ParsePinch},
         {"hold", "PATH|X Y SECONDS", 2, 3, ParseHold},
         {"key", "NAME down|up|press (or down|up|press NAME)", 2, 2, ParseKey},
         {"axis", "NAME VALUE", 2, 2,

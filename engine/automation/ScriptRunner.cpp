@@ -32,6 +32,11 @@ bool SceneNamesMatch(std::string_view active, std::string_view wanted) {
            });
 }
 
+// How far through its seconds a command that moves fingers is, 0 to 1; at once when it takes none.
+float Progress(double elapsed, float seconds) {
+    return seconds <= 0.0f ? 1.0f : static_cast<float>(std::min(1.0, (elapsed + kTimeSlack) / seconds));
+}
+
 }  // namespace
 
 // What a command carries across the frames it spans.
@@ -191,14 +196,47 @@ ScriptRunner::Step ScriptRunner::Stroke(ScriptPointer pointer, const script::Tar
             s.phase = 1;
             return Step::NextFrame;
         case 1: {
-            const double elapsed = Now() - s.start + kTimeSlack;
-            const float t = seconds <= 0.0f ? 1.0f : static_cast<float>(std::min(1.0, elapsed / seconds));
+            const float t = Progress(Now() - s.start, seconds);
             pointer.MoveTo(s.from + (s.to - s.from) * t);
             if (t >= 1.0f) s.phase = 2;
             return Step::NextFrame;
         }
         case 2:
             pointer.Release(s.to);
+            s.phase = 3;
+            return Step::NextFrame;
+        default:
+            return Step::Done;
+    }
+}
+
+ScriptRunner::Step ScriptRunner::Run(const script::Pinch& c, CommandState& s) {
+    // Side by side across the target: finger 0 on the left, finger 1 on the right.
+    Input& input = world_.input();
+    auto place = [&](float distance, TouchPhase phase) {
+        const glm::vec2 half{distance * 0.5f, 0.0f};
+        input.QueueTouch(0, s.from - half, phase);
+        input.QueueTouch(1, s.from + half, phase);
+    };
+    switch (s.phase) {
+        case 0:
+            if (pressedAt_ && Touch()) {
+                s.reason = "a press holds finger 0 down; release it first";
+                return Step::Fail;
+            }
+            if (!Locate(c.target, s.from, s)) return Step::Fail;
+            place(c.fromDistance, TouchPhase::Began);
+            s.start = Now();
+            s.phase = 1;
+            return Step::NextFrame;
+        case 1: {
+            const float t = Progress(Now() - s.start, c.seconds);
+            place(c.fromDistance + (c.toDistance - c.fromDistance) * t, TouchPhase::Moved);
+            if (t >= 1.0f) s.phase = 2;
+            return Step::NextFrame;
+        }
+        case 2:
+            place(c.toDistance, TouchPhase::Ended);
             s.phase = 3;
             return Step::NextFrame;
         default:

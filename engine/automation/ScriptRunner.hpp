@@ -57,6 +57,7 @@ private:
     Step Run(const script::Tap& c, CommandState& s);
     Step Run(const script::Drag& c, CommandState& s);
     Step Run(const script::Swipe& c, CommandState& s);
+    Step Run(const script::Pinch& c, CommandState& s);
     Step Run(const script::Hold& c, CommandState& s);
     Step Run(const script::Press& c, CommandState& s);
     Step Run(const script::Release& c, CommandState& s);

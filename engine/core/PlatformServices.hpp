@@ -25,6 +25,10 @@ public:
     }
     virtual void SetAudioPaused(bool paused) = 0;
     virtual bool AudioPaused() const = 0;
+    // Hides the cursor and holds it where it is while the mouse still moves the mouse axes (a
+    // camera turned by dragging); false shows it and lets it go again.
+    virtual void SetCursorLocked(bool locked) = 0;
+    virtual bool CursorLocked() const = 0;
 };
 
 class RecordingPlatformServices final : public PlatformServices {
@@ -36,6 +40,7 @@ public:
     float dpi = 96.0f;
     glm::vec4 safeArea{0.0f};  // x, y, width, height; no size means the whole screen
     bool audioPaused = false;
+    bool cursorLocked = false;
 
     void OpenURL(const std::string& address) override { openedUrls.push_back(address); }
     void SetKeepDisplayAwake(bool awake) override { keepDisplayAwake = awake; }
@@ -47,6 +52,8 @@ public:
     }
     void SetAudioPaused(bool paused) override { audioPaused = paused; }
     bool AudioPaused() const override { return audioPaused; }
+    void SetCursorLocked(bool locked) override { cursorLocked = locked; }
+    bool CursorLocked() const override { return cursorLocked; }
 };
 
 }  // namespace spn

@@ -1,6 +1,11 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include <fmt/format.h>
 
 #include "engine/input/Input.hpp"
 #include "engine/log/Log.hpp"
@@ -249,22 +254,126 @@ void World::RunPendingStarts() {
 // --- frame ---
 
 void World::AddSystem(WorldSystem* system) {
+    const auto joined = static_cast<uint32_t>(systems_.size());
+    for (const FrameStepInfo& step : kFrameSchedule) {
+        if (!system->RunsIn(step.step)) continue;
+        if (step.runner == StepRunner::World) {
+            LogError(fmt::format("a system named the {} step, which the world runs itself; it does not run there",
+                                 step.name));
+            continue;
+        }
+        scheduled_[StepIndex(step.step)].push_back({system, joined});
+    }
+    const auto firstStep = [](const WorldSystem* s) {
+        for (const FrameStepInfo& step : kFrameSchedule)
+            if (s->RunsIn(step.step)) return StepIndex(step.step);
+        return kFrameStepCount;
+    };
     systems_.push_back(system);
-    std::stable_sort(systems_.begin(), systems_.end(), [](const WorldSystem* a, const WorldSystem* b) {
-        return a->Phase() != b->Phase() ? a->Phase() < b->Phase() : a->Order() < b->Order();
-    });
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [&](const WorldSystem* a, const WorldSystem* b) { return firstStep(a) < firstStep(b); });
 }
 
-void World::RunPhase(FramePhase phase) {
-    // A system may bring in another (made on first use), which re-sorts the list: walk the
-    // systems as they were when the phase began, so none runs twice; a new one joins next frame.
-    // The copy reuses one buffer, so the frame loop allocates nothing here.
-    phaseSystems_.assign(systems_.begin(), systems_.end());
-    for (WorldSystem* system : phaseSystems_)
-        if (system->Phase() == phase) system->Run(*this);
-}
+namespace {
+
+constexpr size_t kFixedFirst = [] {
+    size_t i = 0;
+    while (!kFrameSchedule[i].fixed) ++i;
+    return i;
+}();
+constexpr size_t kFixedLast = [] {
+    size_t i = kFixedFirst;
+    while (i < kFrameStepCount && kFrameSchedule[i].fixed) ++i;
+    return i;
+}();
+
+}  // namespace
 
 void World::Step(float realDeltaSeconds) {
+    RunSteps<0, kFixedFirst>(realDeltaSeconds);
+    RunFixedSteps(realDeltaSeconds);
+    RunSteps<kFixedLast, kFrameStepCount>(realDeltaSeconds);
+#ifdef SPN_CHECK_INVARIANTS
+    if (const std::vector<std::string> broken = CheckInvariants(); !broken.empty()) {
+        // Straight to stderr: tests silence the log, and this must never pass unseen.
+        std::fprintf(stderr, "world invariants broken after frame %lld:\n", static_cast<long long>(time.frameCount));
+        for (const std::string& line : broken) std::fprintf(stderr, "  %s\n", line.c_str());
+        std::abort();
+    }
+#endif
+}
+
+void World::RunFixedSteps(float realDeltaSeconds) {
+    if (time.timeScale <= 0.0f) return;
+    const float dt = time.deltaTime;
+    fixedAccumulator_ += dt;
+    const float step = time.fixedDeltaTime;
+    while (fixedAccumulator_ + 1e-5f >= step) {
+        fixedAccumulator_ -= step;
+        time.inFixedStep = true;
+        time.deltaTime = step;
+        RunSteps<kFixedFirst, kFixedLast>(realDeltaSeconds);
+        time.fixedTime += step;
+    }
+    time.inFixedStep = false;
+    time.deltaTime = dt;
+}
+
+template <size_t First, size_t Last>
+void World::RunSteps(float realDeltaSeconds) {
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (RunStep<First + I>(realDeltaSeconds), ...);
+    }(std::make_index_sequence<Last - First>());
+}
+
+template <size_t I>
+void World::RunStep(float realDeltaSeconds) {
+    constexpr FrameStepInfo step = kFrameSchedule[I];
+    if constexpr (step.runner == StepRunner::Systems) {
+        // An empty step runs nothing, so the run's systems may as well be counted at the next one.
+        if (!scheduled_[I].empty()) RunSystems(step.step);
+    } else {
+        inSystemRun_ = false;
+        if constexpr (step.step == FrameStep::Time) {
+            AdvanceClock(realDeltaSeconds);
+        } else if constexpr (step.step == FrameStep::Start) {
+            RunPendingStarts();
+        } else if constexpr (step.step == FrameStep::FixedUpdate) {
+            RunHook<&Component::FixedUpdate>();
+        } else if constexpr (step.step == FrameStep::Input) {
+            input_->BeginFrame(std::max(0.0f, realDeltaSeconds));
+        } else if constexpr (step.step == FrameStep::Update) {
+            RunHook<&Component::Update>();
+        } else if constexpr (step.step == FrameStep::LateUpdate) {
+            RunHook<&Component::LateUpdate>();
+        } else if constexpr (step.step == FrameStep::Destruction) {
+            DestroyPendingNow();
+            if (updateHoles_ * 2 > updateList_.size()) CompactUpdateList();
+        } else {
+            static_assert(step.runner != StepRunner::World, "a step the world runs needs its code here");
+        }
+    }
+}
+
+void World::RunSystems(FrameStep step) {
+    if (!inSystemRun_) {
+        inSystemRun_ = true;
+        runJoined_ = static_cast<uint32_t>(systems_.size());
+    }
+    // By index: a system may bring in another (made on first use), which joins this list's end.
+    const std::vector<ScheduledSystem>& systems = scheduled_[StepIndex(step)];
+    for (size_t i = 0; i < systems.size() && systems[i].joined < runJoined_; ++i) systems[i].system->Run(*this, step);
+}
+
+template <void (Component::*Hook)()>
+void World::RunHook() {
+    // Components turned on during the pass wait for the next one.
+    const size_t n = updateList_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = updateList_[i]; c && c->started_) (c->*Hook)();
+}
+
+void World::AdvanceClock(float realDeltaSeconds) {
     realDeltaSeconds = std::max(0.0f, realDeltaSeconds);
     time.unscaledDeltaTime = realDeltaSeconds;
     time.unscaledTime += realDeltaSeconds;
@@ -273,42 +382,6 @@ void World::Step(float realDeltaSeconds) {
     time.time += dt;
     time.timeSinceLevelLoad += dt;
     ++time.frameCount;
-
-    RunPendingStarts();
-
-    if (time.timeScale > 0.0f) {
-        fixedAccumulator_ += dt;
-        const float step = time.fixedDeltaTime;
-        while (fixedAccumulator_ + 1e-5f >= step) {
-            fixedAccumulator_ -= step;
-            time.inFixedStep = true;
-            time.deltaTime = step;
-            const size_t n = updateList_.size();
-            for (size_t i = 0; i < n; ++i)
-                if (Component* c = updateList_[i]; c && c->started_) c->FixedUpdate();
-            RunPhase(FramePhase::FixedStep);
-            time.fixedTime += step;
-        }
-        time.inFixedStep = false;
-        time.deltaTime = dt;
-    }
-
-    input_->BeginFrame(realDeltaSeconds);
-    RunPhase(FramePhase::PreUpdate);
-    {
-        const size_t n = updateList_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = updateList_[i]; c && c->started_) c->Update();
-    }
-    RunPhase(FramePhase::PostUpdate);
-    {
-        const size_t n = updateList_.size();
-        for (size_t i = 0; i < n; ++i)
-            if (Component* c = updateList_[i]; c && c->started_) c->LateUpdate();
-    }
-    RunPhase(FramePhase::PostLateUpdate);
-    DestroyPendingNow();
-    if (updateHoles_ * 2 > updateList_.size()) CompactUpdateList();
 }
 
 }  // namespace spn

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,13 +94,20 @@ public:
     }
 
     // --- frame ---
-    // One frame of `realDeltaSeconds` of real time.
+    // One frame of `realDeltaSeconds` of real time: the steps of kFrameSchedule, in its order.
+    // A system made during a run of system steps (those between two steps the world runs
+    // itself) first runs in the next such run, so none runs twice or joins a run halfway.
     void Step(float realDeltaSeconds);
     // Runs pending Start steps now (a loader uses it so a scene starts before its first frame).
     void RunPendingStarts();
 
+    // What is broken in the world's own bookkeeping (the object tree and its index, the
+    // components' update list) and in its systems', one line each; empty when all holds.
+    // Builds with SPN_CHECK_INVARIANTS (the debug preset) check after every frame and abort.
+    std::vector<std::string> CheckInvariants() const;
+
     // Engine services, one per type, made on first use. Those that are WorldSystems
-    // join the frame in their phase.
+    // join the frame in the steps they name.
     template <class S>
     S& Get() {
         if (S* existing = TryGet<S>()) return *existing;
@@ -123,11 +131,28 @@ private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
+    friend struct WorldInvariantsAccess;  // the invariant checks' tests break the world on purpose
 
     using ServicePtr = std::unique_ptr<void, void (*)(void*)>;
+    struct ScheduledSystem {
+        WorldSystem* system;
+        uint32_t joined;  // how many systems came before it
+    };
 
     void AddSystem(WorldSystem* system);
-    void RunPhase(FramePhase phase);
+    // The schedule's steps First..Last (exclusive), unrolled at compile time.
+    template <size_t First, size_t Last>
+    void RunSteps(float realDeltaSeconds);
+    template <size_t I>
+    void RunStep(float realDeltaSeconds);
+    // The block of fixed steps, as often as the scaled time calls for.
+    void RunFixedSteps(float realDeltaSeconds);
+    void RunSystems(FrameStep step);
+    void AdvanceClock(float realDeltaSeconds);
+    template <void (Component::*Hook)()>
+    void RunHook();
+    void CheckTree(std::vector<std::string>& broken) const;
+    void CheckUpdateList(std::vector<std::string>& broken) const;
     // Brings every component under `object` in line with its active and enabled state.
     void RefreshActivation(GameObject& object);
     void RefreshComponent(Component& component, bool objectActive);
@@ -160,8 +185,11 @@ private:
     PlatformServices* platform_ = &recordingPlatform_;
     // In creation order, so teardown can run in reverse; there are only a few.
     std::vector<std::pair<std::type_index, ServicePtr>> services_;
-    std::vector<WorldSystem*> systems_;
-    std::vector<WorldSystem*> phaseSystems_;  // the systems of the phase being run
+    std::vector<WorldSystem*> systems_;  // by the first step they run in, then as they came
+    std::array<std::vector<ScheduledSystem>, kFrameStepCount> scheduled_;
+    // Systems that joined before the run of system steps under way began; that run sees only them.
+    uint32_t runJoined_ = 0;
+    bool inSystemRun_ = false;
 };
 
 }  // namespace spn

@@ -39,6 +39,8 @@ void Input::QueueKey(KeyCode key, bool down) { Queue(KeyEvent{key, down}); }
 
 void Input::QueueMouseMove(glm::vec2 position) { Queue(MouseMoveEvent{position}); }
 
+void Input::QueueMouseMotion(glm::vec2 delta) { Queue(MouseMotionEvent{delta}); }
+
 void Input::QueueMouseButton(int button, bool down) { Queue(MouseButtonEvent{button, down}); }
 
 void Input::QueueWheel(glm::vec2 delta) { Queue(WheelEvent{delta}); }
@@ -68,6 +70,7 @@ void Input::BeginFrame(float unscaledDeltaTime) {
     wheelDelta_ = glm::vec2{0.0f};
     const glm::vec2 previousMouse = mousePosition_;
     const bool mouseWasKnown = mousePositionKnown_;
+    lockedMotion_ = glm::vec2{0.0f};
 
     touches_.BeginFrame(clock_);
     std::vector<InputEvent> events;
@@ -77,7 +80,7 @@ void Input::BeginFrame(float unscaledDeltaTime) {
     }
     touches_.EndFrame();
 
-    mouseDelta_ = mouseWasKnown ? mousePosition_ - previousMouse : glm::vec2{0.0f};
+    mouseDelta_ = (mouseWasKnown ? mousePosition_ - previousMouse : glm::vec2{0.0f}) + lockedMotion_;
     StepAxes(deltaTime);
 }
 
@@ -88,6 +91,8 @@ void Input::Apply(const MouseMoveEvent& event) {
     mousePositionKnown_ = true;
     if (mouseTouchDown_) touches_.Apply(TouchEvent{0, mousePosition_, TouchPhase::Moved});
 }
+
+void Input::Apply(const MouseMotionEvent& event) { lockedMotion_ += event.delta; }
 
 void Input::Apply(const MouseButtonEvent& event) {
     const KeyCode key = MouseButtonKey(event.button);

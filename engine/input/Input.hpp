@@ -28,6 +28,8 @@ public:
     void Queue(InputEvent event);
     void QueueKey(KeyCode key, bool down);
     void QueueMouseMove(glm::vec2 position);
+    // Motion of a locked mouse: the axes move, the pointer stays put.
+    void QueueMouseMotion(glm::vec2 delta);
     void QueueMouseButton(int button, bool down);
     void QueueWheel(glm::vec2 delta);
     void QueueTouch(int fingerId, glm::vec2 position, TouchPhase phase);
@@ -84,6 +86,7 @@ private:
 
     void Apply(const TouchEvent& event);
     void Apply(const MouseMoveEvent& event);
+    void Apply(const MouseMotionEvent& event);
     void Apply(const MouseButtonEvent& event);
     void Apply(const WheelEvent& event);
     void Apply(const KeyEvent& event);
@@ -106,6 +109,7 @@ private:
 
     glm::vec2 mousePosition_{0.0f};
     glm::vec2 mouseDelta_{0.0f};
+    glm::vec2 lockedMotion_{0.0f};  // this frame's motion of a locked mouse
     glm::vec2 wheelDelta_{0.0f};
     bool mousePositionKnown_ = false;  // the first position seen is no movement
     bool simulateTouch_ = false;

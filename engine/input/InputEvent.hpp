@@ -23,6 +23,12 @@ struct MouseMoveEvent {
     glm::vec2 position{0.0f};  // pixels, bottom-left origin, y up
 };
 
+// Motion of a locked mouse (PlatformServices::SetCursorLocked): the pointer stays where it is
+// and the motion counts towards the mouse axes alone.
+struct MouseMotionEvent {
+    glm::vec2 delta{0.0f};  // pixels, y up
+};
+
 struct MouseButtonEvent {
     int button = 0;  // 0 left, 1 right, 2 middle
     bool down = true;
@@ -49,7 +55,7 @@ struct VirtualButtonEvent {
     bool down = true;
 };
 
-using InputEvent = std::variant<TouchEvent, MouseMoveEvent, MouseButtonEvent, WheelEvent, KeyEvent,
+using InputEvent = std::variant<TouchEvent, MouseMoveEvent, MouseMotionEvent, MouseButtonEvent, WheelEvent, KeyEvent,
                                 VirtualAxisEvent, VirtualButtonEvent>;
 
 }  // namespace spn

@@ -30,7 +30,8 @@ struct PhysicsWorld::LayerFilter final : btOverlapFilterCallback {
 };
 
 PhysicsWorld::PhysicsWorld(World& world)
-    : world_(world),
+    : WorldSystem({FrameStep::Physics}),
+      world_(world),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
@@ -66,7 +67,7 @@ PhysicsWorld::~PhysicsWorld() {
     bodies_.clear();
 }
 
-void PhysicsWorld::Run(World& world) {
+void PhysicsWorld::Run(World& world, FrameStep) {
     if (world.time.fixedDeltaTime > 0.0f) Simulate(world.time.fixedDeltaTime);
 }
 

@@ -52,8 +52,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    FramePhase Phase() const override { return FramePhase::FixedStep; }
-    void Run(World& world) override;
+    void Run(World& world, FrameStep step) override;
     void OnComponentDestroyed(Component& component) override;
 
     glm::vec3 gravity() const { return gravity_; }

@@ -25,7 +25,7 @@ bool Execute(GameObject* object, F&& call) {
 
 }  // namespace
 
-void ScenePointerEvents::Run(World& world) {
+void ScenePointerEvents::Run(World& world, FrameStep) {
     for (auto& [id, state] : pointers_) state.seen = false;
 
     Input& input = world.input();

@@ -42,11 +42,9 @@ struct Touch;
 // press hooks of IPressHandler on the collider's own object.
 class ScenePointerEvents final : public WorldSystem {
 public:
-    explicit ScenePointerEvents(World& world) : world_(world) {}
+    explicit ScenePointerEvents(World& world) : WorldSystem({FrameStep::ScenePointerEvents}), world_(world) {}
 
-    FramePhase Phase() const override { return FramePhase::PreUpdate; }
-    int Order() const override { return -90; }  // after the UI (-100), before the game's own systems
-    void Run(World& world) override;
+    void Run(World& world, FrameStep step) override;
 
     uint32_t eventMask = kDefaultRaycastLayers;  // with the camera's culling mask
     bool hitTriggers = false;

@@ -19,7 +19,7 @@ constexpr double kDueSlack = 1e-5;
 constexpr size_t kCompactAt = 1024;
 }  // namespace
 
-RoutineScheduler::RoutineScheduler(World& world) : world_(world) {}
+RoutineScheduler::RoutineScheduler(World& world) : WorldSystem({FrameStep::Routines}), world_(world) {}
 
 RoutineScheduler::~RoutineScheduler() {
     // The world destroys its objects (and with them their routines) before its services;
@@ -166,7 +166,7 @@ bool RoutineScheduler::IsWaiting(uint32_t slot, uint32_t generation, Wait wait) 
     return r.live && r.generation == generation && r.wait == wait && !r.running;
 }
 
-void RoutineScheduler::Run(World&) {
+void RoutineScheduler::Run(World&, FrameStep) {
     const int64_t frame = Frame();
     ResumeDue(gameQueue_, world_.time.time, frame, staleGame_);
     ResumeDue(realQueue_, world_.time.unscaledTime, frame, staleReal_);

@@ -36,10 +36,11 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    FramePhase Phase() const override { return FramePhase::PostUpdate; }
-    void Run(World& world) override;
+    void Run(World& world, FrameStep step) override;
     void OnComponentDeactivated(Component& component) override;
     void OnComponentDestroyed(Component& component) override;
+    // Between frames: the free and used slots agree, and each owner's lists hold its live records.
+    void CheckInvariants(std::vector<std::string>& broken) const override;
 
     // --- routines ---
     // Runs the routine at once up to its first wait. 0 when it could not start (an empty
@@ -69,6 +70,8 @@ public:
     void ReportFailure(uint32_t slot, std::exception_ptr error) const;
 
 private:
+    friend struct WorldInvariantsAccess;  // the invariant checks' tests break the slots on purpose
+
     static constexpr uint32_t kNone = UINT32_MAX;
     enum class Wait : uint8_t { None, Seconds, Realtime, NextFrame, Condition };
 
@@ -133,6 +136,9 @@ private:
     template <class Record>
     std::vector<SlotRef> SlotsOf(const std::vector<Record>& records, OwnerHead head, const Component& owner) const;
     void DropOwnerIfEmpty(const Component* owner);
+    template <class Record>
+    void CheckRecords(std::string_view kind, const std::vector<Record>& records, const std::vector<uint32_t>& freeSlots,
+                      size_t liveCount, OwnerHead head, std::vector<std::string>& broken) const;
     // A freed slot again, else a new one at the end.
     template <class Record>
     static uint32_t TakeSlot(std::vector<Record>& records, std::vector<uint32_t>& freeSlots);

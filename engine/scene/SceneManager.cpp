@@ -9,7 +9,8 @@
 
 namespace spn {
 
-SceneManager::SceneManager(World& world) : world_(world), lastFinishedFrame_(world.time.frameCount) {
+SceneManager::SceneManager(World& world)
+    : WorldSystem({FrameStep::SceneLoads}), world_(world), lastFinishedFrame_(world.time.frameCount) {
     world_.Get<AssetCache>();  // made first, so it outlives the background loads that use it
 }
 
@@ -175,7 +176,7 @@ bool SceneManager::Activate(const SceneDocument& doc, const Located& where) {
     return true;
 }
 
-void SceneManager::Run(World& world) {
+void SceneManager::Run(World& world, FrameStep) {
     lastFinishedFrame_ = world.time.frameCount;
     auto deferred = std::move(deferred_);
     deferred_.clear();

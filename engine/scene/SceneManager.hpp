@@ -50,9 +50,7 @@ public:
     // by file); "" before any.
     std::string ActiveSceneName() const { return activeName_; }
 
-    FramePhase Phase() const override { return FramePhase::PostLateUpdate; }
-    int Order() const override { return 1000; }  // after every other system of the frame
-    void Run(World& world) override;
+    void Run(World& world, FrameStep step) override;
 
 private:
     struct Located {

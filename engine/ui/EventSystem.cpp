@@ -12,9 +12,9 @@
 
 namespace spn {
 
-EventSystem::EventSystem(World& world) : world_(world) { world.Get<ScenePointerEvents>(); }
+EventSystem::EventSystem(World& world) : WorldSystem({FrameStep::UiPointerEvents}), world_(world) { world.Get<ScenePointerEvents>(); }
 
-void EventSystem::Run(World& world) {
+void EventSystem::Run(World& world, FrameStep) {
     drawList_ = world.Get<CanvasSet>().DrawList();
     for (auto& [id, state] : pointers_) state.seen = false;
 

@@ -37,9 +37,7 @@ public:
     // Pointer events on scene objects come with it, after the UI has had its turn.
     explicit EventSystem(World& world);
 
-    FramePhase Phase() const override { return FramePhase::PreUpdate; }
-    int Order() const override { return -100; }  // UI first, then pointers on 3D objects
-    void Run(World& world) override;
+    void Run(World& world, FrameStep step) override;
 
     float dragThreshold = 10.0f;  // screen pixels
 

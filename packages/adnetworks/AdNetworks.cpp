@@ -9,7 +9,7 @@
 
 namespace spn {
 
-AdNetworks::AdNetworks(World& world) : world_(world) {
+AdNetworks::AdNetworks(World& world) : WorldSystem({FrameStep::ServiceCallbacks}), world_(world) {
     for (size_t i = 0; i < kAdNetworkCount; ++i)
         networks_[i] = std::make_unique<AdNetwork>(*this, static_cast<AdNetworkKind>(i));
     ReadStartFile(kAdsFile, true);
@@ -49,6 +49,6 @@ void AdNetworks::Post(double delaySeconds, std::function<void()> call) {
     queue_.Post(Now() + delaySeconds, world_.time.frameCount, std::move(call));
 }
 
-void AdNetworks::Run(World& world) { queue_.Run(Now(), world.time.frameCount); }
+void AdNetworks::Run(World& world, FrameStep) { queue_.Run(Now(), world.time.frameCount); }
 
 }  // namespace spn

@@ -28,9 +28,7 @@ public:
     explicit AdNetworks(World& world);
     ~AdNetworks() override;
 
-    FramePhase Phase() const override { return FramePhase::PreUpdate; }
-    int Order() const override { return -200; }
-    void Run(World& world) override;
+    void Run(World& world, FrameStep step) override;
 
     AdNetwork& Network(AdNetworkKind kind) { return *networks_[Index(kind)]; }
     AdNetwork& primary() { return Network(AdNetworkKind::Primary); }

@@ -8,10 +8,11 @@
 
 namespace spn {
 
-CameraBrainSystem::CameraBrainSystem(World& world) { world.Get<CameraBrainFixedStep>(); }
-
-void CameraBrainFixedStep::Run(World& world) {
-    if (auto* system = world.TryGet<CameraBrainSystem>()) system->RunFixedStep(world);
+void CameraBrainSystem::Run(World& world, FrameStep step) {
+    if (step == FrameStep::FixedCameraRigs)
+        RunFixedStep(world.time.fixedDeltaTime);
+    else
+        RunLate(world.time.deltaTime);
 }
 
 void CameraBrainSystem::AddCamera(VirtualCameraBase& camera) {
@@ -21,15 +22,6 @@ void CameraBrainSystem::AddCamera(VirtualCameraBase& camera) {
 
 void CameraBrainSystem::RemoveCamera(VirtualCameraBase& camera) {
     std::erase_if(cameras_, [&](const LiveCamera& c) { return !c.camera || c.camera.Get() == &camera; });
-}
-
-void CameraBrainSystem::AddBrain(CameraBrain& brain) {
-    RemoveBrain(brain);
-    brains_.emplace_back(&brain);
-}
-
-void CameraBrainSystem::RemoveBrain(CameraBrain& brain) {
-    std::erase_if(brains_, [&](const Ref<CameraBrain>& b) { return !b || b.Get() == &brain; });
 }
 
 VirtualCameraBase* CameraBrainSystem::Choose() const {
@@ -65,40 +57,30 @@ void CameraBrainSystem::UpdateCameras(float deltaTime, Which which) {
     updating_.clear();
 }
 
-void CameraBrainSystem::Run(World& world) {
+void CameraBrainSystem::RunLate(float deltaTime) {
     ++pass_;
-    const float deltaTime = world.time.deltaTime;
-    running_.assign(brains_.begin(), brains_.end());
-    for (const Ref<CameraBrain>& ref : running_) {
-        CameraBrain* brain = ref.Get();
-        if (!brain || !brain->isActiveAndEnabled()) continue;
-        if (brain->m_BlendUpdateMethod == BrainBlendUpdateMethod::LateUpdate) brain->AddBlendTime(deltaTime);
-        switch (brain->m_UpdateMethod) {
-            case BrainUpdateMethod::FixedUpdate: continue;  // written in the fixed steps
+    brains_.Tick([&](CameraBrain& brain) {
+        if (brain.m_BlendUpdateMethod == BrainBlendUpdateMethod::LateUpdate) brain.AddBlendTime(deltaTime);
+        switch (brain.m_UpdateMethod) {
+            case BrainUpdateMethod::FixedUpdate: return;  // written in the fixed steps
             case BrainUpdateMethod::LateUpdate: UpdateCameras(deltaTime, Which::All); break;
             case BrainUpdateMethod::SmartUpdate: UpdateCameras(deltaTime, Which::NotMovedByPhysics); break;
         }
-        brain->UpdateOutput();
-    }
-    running_.clear();
+        brain.UpdateOutput();
+    });
 }
 
-void CameraBrainSystem::RunFixedStep(World& world) {
+void CameraBrainSystem::RunFixedStep(float step) {
     ++pass_;
-    const float step = world.time.fixedDeltaTime;
-    running_.assign(brains_.begin(), brains_.end());
-    for (const Ref<CameraBrain>& ref : running_) {
-        CameraBrain* brain = ref.Get();
-        if (!brain || !brain->isActiveAndEnabled()) continue;
-        if (brain->m_BlendUpdateMethod == BrainBlendUpdateMethod::FixedUpdate) brain->AddBlendTime(step);
-        if (brain->m_UpdateMethod == BrainUpdateMethod::FixedUpdate) {
+    brains_.Tick([&](CameraBrain& brain) {
+        if (brain.m_BlendUpdateMethod == BrainBlendUpdateMethod::FixedUpdate) brain.AddBlendTime(step);
+        if (brain.m_UpdateMethod == BrainUpdateMethod::FixedUpdate) {
             UpdateCameras(step, Which::All);
-            brain->UpdateOutput();
-        } else if (brain->m_UpdateMethod == BrainUpdateMethod::SmartUpdate) {
+            brain.UpdateOutput();
+        } else if (brain.m_UpdateMethod == BrainUpdateMethod::SmartUpdate) {
             UpdateCameras(step, Which::MovedByPhysics);
         }
-    }
-    running_.clear();
+    });
 }
 
 }  // namespace spn

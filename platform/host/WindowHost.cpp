@@ -100,6 +100,7 @@ bool WindowHost::BeginFrame(World& world) {
                                                       : kFallbackFrameRate;
     const float measured = pacer_.WaitForNextFrame(target);
 
+    events_->SetMouseLocked(services_->CursorLocked());
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (events_->Translate(event, world.input())) {

@@ -79,7 +79,13 @@ WindowSignal SdlEventTranslator::Translate(const SDL_Event& event, Input& input)
         }
         case SDL_MOUSEMOTION:
             if (mobile_ && event.motion.which == SDL_TOUCH_MOUSEID) return WindowSignal::None;
-            input.QueueMouseMove(MousePixels(event.motion.x, event.motion.y));
+            if (mouseLocked_) {
+                const glm::vec2 scale = glm::vec2(drawableSize_) / glm::vec2(windowSize_);
+                input.QueueMouseMotion({static_cast<float>(event.motion.xrel) * scale.x,
+                                        -static_cast<float>(event.motion.yrel) * scale.y});
+            } else {
+                input.QueueMouseMove(MousePixels(event.motion.x, event.motion.y));
+            }
             return WindowSignal::None;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -87,7 +93,7 @@ WindowSignal SdlEventTranslator::Translate(const SDL_Event& event, Input& input)
             const int button = MouseButtonFromSdl(event.button.button);
             if (button < 0) return WindowSignal::None;
             // The press happens where the button is: a click without motion still lands right.
-            input.QueueMouseMove(MousePixels(event.button.x, event.button.y));
+            if (!mouseLocked_) input.QueueMouseMove(MousePixels(event.button.x, event.button.y));
             input.QueueMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN);
             return WindowSignal::None;
         }

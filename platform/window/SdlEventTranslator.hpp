@@ -23,6 +23,9 @@ public:
 
     // Window points (SDL's event coordinates) and framebuffer pixels; call on resize.
     void SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize);
+    // While the cursor is locked (SDL's relative mode) the mouse reports motion only: the
+    // pointer stays where it was locked, whatever position SDL makes up meanwhile.
+    void SetMouseLocked(bool locked) { mouseLocked_ = locked; }
     WindowSignal Translate(const SDL_Event& event, Input& input);
 
 private:
@@ -32,6 +35,7 @@ private:
     void ReleaseFinger(int64_t sdlFinger);
 
     bool mobile_ = false;
+    bool mouseLocked_ = false;
     glm::ivec2 windowSize_{1280, 720};
     glm::ivec2 drawableSize_{1280, 720};
     std::vector<int64_t> fingers_;  // SDL finger id by game finger number; -1 when free

@@ -52,4 +52,19 @@ glm::vec4 SdlPlatformServices::SafeArea() const {
 
 void SdlPlatformServices::SetAudioPaused(bool paused) { audioPaused_ = paused; }
 
+void SdlPlatformServices::SetCursorLocked(bool locked) {
+    // Asked every frame by the components that hold it; only a change goes to SDL.
+    if (locked == cursorLocked_) return;
+    if (locked) SDL_GetMouseState(&lockedAt_.x, &lockedAt_.y);
+    if (SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE) != 0) {
+        if (!warnedCursor_)
+            LogWarning(fmt::format("platform: cannot {} the cursor: {}", locked ? "lock" : "free", SDL_GetError()));
+        warnedCursor_ = true;
+        return;
+    }
+    cursorLocked_ = locked;
+    // Back where it was hidden, which is where the game's pointer stayed meanwhile.
+    if (!locked) SDL_WarpMouseInWindow(window_.handle(), lockedAt_.x, lockedAt_.y);
+}
+
 }  // namespace spn

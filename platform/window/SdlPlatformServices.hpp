@@ -21,6 +21,8 @@ public:
     glm::vec4 SafeArea() const override;
     void SetAudioPaused(bool paused) override;
     bool AudioPaused() const override { return audioPaused_; }
+    void SetCursorLocked(bool locked) override;
+    bool CursorLocked() const override { return cursorLocked_; }
 
     bool keepDisplayAwake() const { return keepAwake_; }
 
@@ -30,6 +32,9 @@ private:
     glm::vec4 insets_{0.0f};
     bool keepAwake_ = false;
     bool audioPaused_ = false;
+    bool cursorLocked_ = false;
+    glm::ivec2 lockedAt_{0};  // window points, where the cursor comes back when freed
+    bool warnedCursor_ = false;  // a display without relative mode is reported once
 };
 
 }  // namespace spn

@@ -105,6 +105,42 @@ TEST(SdlEventTranslator, PhoneModeTurnsTheMouseIntoOneFingerAndDropsMouseMadeFro
     EXPECT_FALSE(input.GetMouseButton(0));
 }
 
+TEST(SdlEventTranslator, ALockedMouseMovesTheAxesAndLeavesThePointerWhereItWasLocked) {
+    Input input;
+    SdlEventTranslator events(false);
+    events.SetSizes({640, 360}, {1280, 720});
+    auto motion = [](int x, int y, int xrel, int yrel) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = xrel;
+        e.motion.yrel = yrel;
+        return e;
+    };
+    events.Translate(motion(100, 100, 0, 0), input);
+    input.BeginFrame(0.02f);
+    const glm::vec3 lockedAt = input.MousePosition();
+
+    events.SetMouseLocked(true);
+    // SDL's made-up positions wander (and stop at the window's edge); only the motion counts.
+    events.Translate(motion(0, 0, 15, -5), input);
+    events.Translate(motion(0, 0, 5, 0), input);
+    events.Translate(Button(0, 0, true), input);
+    input.BeginFrame(0.02f);
+    EXPECT_EQ(input.MousePosition(), lockedAt);
+    EXPECT_TRUE(input.GetMouseButton(0));
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 40 * 0.1f) << "20 points, two pixels each";
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), 10 * 0.1f) << "SDL's y runs down";
+    input.BeginFrame(0.02f);
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 0.0f);
+
+    events.SetMouseLocked(false);
+    events.Translate(motion(110, 100, 10, 0), input);
+    input.BeginFrame(0.02f);
+    EXPECT_EQ(input.MousePosition().x, 220.0f);
+}
+
 TEST(SdlEventTranslator, WindowEventsSayWhenToStopAndResume) {
     Input input;
     SdlEventTranslator events(false);

@@ -96,6 +96,12 @@ TEST(WindowHost, OffersTheDeviceServicesAndPhoneMode) {
     EXPECT_EQ(SDL_IsScreenSaverEnabled(), SDL_TRUE);
     services.SetAudioPaused(true);
     EXPECT_TRUE(services.AudioPaused());
+    services.SetCursorLocked(true);
+    EXPECT_TRUE(services.CursorLocked());
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_TRUE);
+    services.SetCursorLocked(false);
+    EXPECT_FALSE(services.CursorLocked());
+    EXPECT_EQ(SDL_GetRelativeMouseMode(), SDL_FALSE);
     LogCapture log;
     services.OpenURL("");
     EXPECT_TRUE(log.Contains("platform: asked to open an empty address"));

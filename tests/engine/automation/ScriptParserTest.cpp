@@ -40,6 +40,10 @@ const BadLine kBadLines[] = {
     {"expect-inactive", "expect-inactive takes PATH"},
     {"drag 1 2 to Slot 0.5 9", "drag: unexpected \"9\" after the drag"},
     {"drag 1 2 to 3 4 0.5 9", "drag takes PATH|X Y [to] PATH|X Y [seconds]; put words with spaces in double quotes"},
+    {"pinch Door 100", "pinch takes PATH|X Y DISTANCE_FROM DISTANCE_TO [seconds]"},
+    {"pinch 640 360 100", "pinch: expected the fingers' distance apart at the start and at the end"},
+    {"pinch Door -5 100", "pinch: the distance at the start cannot be negative, got -5"},
+    {"pinch Door 5 100 1 2", "pinch: unexpected \"2\" after the pinch"},
     {"hold Lever", "hold takes PATH|X Y SECONDS"},
     {"hold Lever Handle 2", "hold: expected one target (a path or X Y) before SECONDS"},
     {"key hyper press", "key: no key named \"hyper\" (try a, 5, space, escape, left shift, f1...)"},
@@ -166,11 +170,13 @@ TEST(ScriptParserTest, ShortFormsReadAsTheirLongOnes) {
         "expect-pref Activity 3\n"
         "expect-active HUD/Panel\n"
         "expect-inactive HUD/Panel\n"
-        "wait-active HUD/Panel 4\n",
+        "wait-active HUD/Panel 4\n"
+        "pinch Door 300 100\n"
+        "pinch 640 360 100 300 1.5\n",
         "short.script");
     ASSERT_TRUE(parsed.ok()) << parsed.errors.front().message;
     const auto& c = parsed.script.commands;
-    ASSERT_EQ(c.size(), 10u);
+    ASSERT_EQ(c.size(), 12u);
     const auto& drag = std::get<script::Drag>(c[0].action);
     EXPECT_EQ(drag.to.path, "Slot");
     EXPECT_EQ(drag.seconds, 2.0f);
@@ -185,6 +191,14 @@ TEST(ScriptParserTest, ShortFormsReadAsTheirLongOnes) {
     EXPECT_TRUE(std::get<script::ExpectActive>(c[7].action).active);
     EXPECT_FALSE(std::get<script::ExpectActive>(c[8].action).active);
     EXPECT_EQ(std::get<script::WaitObject>(c[9].action).timeout, 4.0f);
+    const auto& closing = std::get<script::Pinch>(c[10].action);
+    EXPECT_EQ(closing.target.path, "Door");
+    EXPECT_EQ(closing.fromDistance, 300.0f);
+    EXPECT_EQ(closing.toDistance, 100.0f);
+    EXPECT_EQ(closing.seconds, script::kDefaultDragSeconds);
+    const auto& spreading = std::get<script::Pinch>(c[11].action);
+    EXPECT_EQ(spreading.target.point, glm::vec2(640, 360));
+    EXPECT_EQ(spreading.seconds, 1.5f);
 }
 
 TEST(ScriptParserTest, ASwipeStartsAtATargetAndEndsAtAScreenPoint) {

@@ -41,6 +41,7 @@ struct Seen {
     int touches = 0;
     TouchPhase phase = TouchPhase::Canceled;
     glm::vec2 touch{0.0f};
+    glm::vec2 secondTouch{0.0f};
     bool keyDown = false, keyHeld = false, keyUp = false, shift = false;
     float axis = 0.0f;
     bool button = false;
@@ -64,6 +65,7 @@ public:
             s.phase = in.GetTouch(0).phase;
             s.touch = in.GetTouch(0).position;
         }
+        if (s.touches > 1) s.secondTouch = in.GetTouch(1).position;
         s.keyDown = in.GetKeyDown(key);
         s.keyHeld = in.GetKey(key);
         s.keyUp = in.GetKeyUp(key);
@@ -267,6 +269,27 @@ TEST_F(ScriptRunnerTest, ASwipeAndAPhonesDragAreOneFingersPath) {
     world.recordingPlatform().mobile = true;
     ASSERT_EQ(Play("drag 640 100 to 640 500 0.06\n"), ScriptStatus::Finished);
     expectFingerPath({640, 100}, {640, 500}, 3);
+}
+
+TEST_F(ScriptRunnerTest, APinchSpreadsTwoFingersAcrossTheTargetOnAnyPlatform) {
+    InputProbe& probe = Probe();
+    ASSERT_EQ(Play("pinch 640 360 100 300 0.1\n"), ScriptStatus::Finished);
+    ASSERT_EQ(probe.frames.size(), 7u);  // landing, five moves over 0.1 s, lifting
+    EXPECT_EQ(probe.frames[0].touches, 2);
+    EXPECT_EQ(probe.frames[0].phase, TouchPhase::Began);
+    EXPECT_EQ(probe.frames[0].touch, glm::vec2(590, 360));
+    EXPECT_EQ(probe.frames[0].secondTouch, glm::vec2(690, 360));
+    EXPECT_EQ(probe.frames[3].phase, TouchPhase::Moved);
+    EXPECT_NEAR(probe.frames[3].secondTouch.x - probe.frames[3].touch.x, 220.0f, 0.01f);  // three fifths
+    EXPECT_EQ(probe.frames[5].secondTouch.x - probe.frames[5].touch.x, 300.0f);
+    EXPECT_EQ(probe.frames[6].phase, TouchPhase::Ended);
+    EXPECT_FALSE(probe.frames[0].mouseHeld);
+
+    // On a phone a press holds finger 0, which a pinch cannot take over.
+    world.recordingPlatform().mobile = true;
+    const Case held[] = {{"press 10 10\npinch 640 360 300 100",
+                          "test.script:2: pinch: a press holds finger 0 down; release it first"}};
+    ExpectFailures(held);
 }
 
 TEST_F(ScriptRunnerTest, PointerTargetsMustBeLiveVisibleObjects) {

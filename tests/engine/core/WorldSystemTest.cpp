@@ -7,18 +7,16 @@ namespace {
 
 struct Early : WorldSystem {
     int runs = 0;
-    FramePhase Phase() const override { return FramePhase::PostUpdate; }
-    int Order() const override { return -10; }
-    void Run(World&) override { ++runs; }
+    Early() : WorldSystem({FrameStep::Routines}) {}
+    void Run(World&, FrameStep) override { ++runs; }
 };
 
-// Brings in a system that sorts before it, in the middle of its phase, as a scene load does
-// when its first canvas makes the pointer event systems.
+// Brings in a system that runs before it, in the middle of their run of steps, as a scene
+// load does when its first canvas makes the pointer event systems.
 struct Late : WorldSystem {
     int runs = 0;
-    FramePhase Phase() const override { return FramePhase::PostUpdate; }
-    int Order() const override { return 10; }
-    void Run(World& world) override {
+    Late() : WorldSystem({FrameStep::Tweens}) {}
+    void Run(World& world, FrameStep) override {
         ++runs;
         world.Get<Early>();
     }

@@ -11,9 +11,11 @@ namespace {
 
 using AsyncSceneLoadTest = SceneFixture;
 
-// Steps frames until the load is prepared (the worker is done) or done; bounded.
+// Steps frames until the load is prepared (the worker is done) or done; bounded by a wall-clock
+// time generous enough for a loaded machine, where the worker thread may wait its turn.
 void StepUntilPrepared(World& world, const AsyncSceneLoad& load) {
-    for (int i = 0; i < 500 && load.progress() < 0.9f && !load.isDone(); ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (load.progress() < 0.9f && !load.isDone() && std::chrono::steady_clock::now() < deadline) {
         world.Step(0.02f);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
