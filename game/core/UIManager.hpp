@@ -6,10 +6,8 @@
 #include "game/core/FrameworkComponent.hpp"
 
 namespace spn {
-class AsyncSceneLoad;
 class CanvasGroup;
 class CoverageCounter;
-class Routine;
 class Slider;
 class Text;
 }  // namespace spn
@@ -60,8 +58,6 @@ public:
     void TickUpdate() override { HudFader(); }
 
 private:
-    Routine LoadingRoutine(std::string sceneName);
-    void ShowProgress(const AsyncSceneLoad& load);
     void ReportScreen(const std::string& title);
 };
 
