@@ -13,6 +13,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/core/LoadingScreen.hpp"
 #include "game/core/SettingsKeys.hpp"
+#include "game/frontend/StringTable.hpp"
 #include "packages/analytics/AnalyticsTracker.hpp"
 #include "packages/paint/CoverageCounter.hpp"
 #include "packages/tween/Tweens.hpp"
@@ -97,7 +98,7 @@ void UIManager::PaintLevelCompletion() {
         Tweens::RestartById(warning, "warn");
         Log("Percentage is : " + std::to_string(c));
         warning.SetActive(true);
-        paintCompleteText->text = "You have to paint Upto " + std::to_string(paintValue) + "%";
+        paintCompleteText->text = StringTable::Tr(world(), "You have to paint Upto ") + std::to_string(paintValue) + "%";
         return;
     }
     warning.SetActive(false);

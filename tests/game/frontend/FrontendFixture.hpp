@@ -37,10 +37,13 @@ protected:
         world.Step(kStep);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    // Frames until `done` holds, for at most ten seconds of the clock on the wall (background
+    // loads run on a worker, which a busy machine may hold up). Returns the frames run.
     template <class F>
-    int RunUntil(F done, int limit = 2000) {
+    int RunUntil(F done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         int frames = 0;
-        while (!done() && frames < limit) {
+        while (!done() && std::chrono::steady_clock::now() < limit) {
             Frame();
             ++frames;
         }

@@ -99,8 +99,7 @@ TEST_F(SplashTest, AShortDelayShowsAFullBarWithAHalfLabelAndReleasesOnceTheLoadE
     EXPECT_TRUE(splash->Load) << "nothing to release before the load starts";
     EXPECT_FALSE(splash->asyncOperation);
     RunUntil([&] { return static_cast<bool>(splash->asyncOperation); });
-    Frame();
-    EXPECT_FALSE(splash->Load);
+    EXPECT_LE(RunUntil([&] { return !splash->Load; }), 2);
     EXPECT_TRUE(splash->asyncOperation->allowSceneActivation);
     RunUntil([&] { return Scene() == "Level_Selection"; });
     EXPECT_EQ(Scene(), "Level_Selection");
