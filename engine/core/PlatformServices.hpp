@@ -37,7 +37,8 @@ public:
     glm::vec4 safeArea{0.0f};  // x, y, width, height; no size means the whole screen
     bool audioPaused = false;
 
-    void OpenURL(const std::string& address) override { openedUrls.push_back(address); }
+    // Recorded, and logged ("platform: open ADDRESS") so a headless run shows what it opened.
+    void OpenURL(const std::string& address) override;
     void SetKeepDisplayAwake(bool awake) override { keepDisplayAwake = awake; }
     bool IsMobile() const override { return mobile; }
     glm::ivec2 ScreenSize() const override { return screenSize; }
