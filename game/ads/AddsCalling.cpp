@@ -75,6 +75,22 @@ void ShowFromTheOtherNetworks(World& world) {
     }
 }
 
+// The secondary network's ad of `kind` when it has one (the next one then loads); else, once
+// "POP" lets requests fall through, the primary network's interstitial or the others', and the
+// secondary network loads its next.
+void ShowThroughTheChain(World& world, AdKind kind, std::string_view unitKey) {
+    AdNetwork& secondary = Ads(world).secondary();
+    const std::string unit = Id(world, unitKey);
+    if (secondary.IsLoaded(kind)) {
+        secondary.Show(kind);
+        secondary.Load(kind, unit);
+        return;
+    }
+    if (Pref(world, keys::kFallbackAds) != 1) return;
+    if (!ShowPrimaryInterstitial(world)) ShowFromTheOtherNetworks(world);
+    secondary.Load(kind, unit);
+}
+
 void HideNetworkBanners(World& world) {
     Ads(world).secondary().HideBanner();
     Ads(world).primary().HideBanner();
@@ -93,16 +109,7 @@ void AddsCalling::Show_Ads(World& world) {
         return;
     }
     if (armed != 1) return;
-    AdNetwork& secondary = Ads(world).secondary();
-    const std::string unit = Id(world, AddIds::SecondaryInterstitialId);
-    if (secondary.IsLoaded(AdKind::Interstitial)) {
-        secondary.Show(AdKind::Interstitial);
-        secondary.Load(AdKind::Interstitial, unit);
-        return;
-    }
-    if (Pref(world, keys::kFallbackAds) != 1) return;
-    if (!ShowPrimaryInterstitial(world)) ShowFromTheOtherNetworks(world);
-    secondary.Load(AdKind::Interstitial, unit);
+    ShowThroughTheChain(world, AdKind::Interstitial, AddIds::SecondaryInterstitialId);
 }
 
 void AddsCalling::Show_Rewarded_Ads(World& world) {
@@ -111,24 +118,15 @@ void AddsCalling::Show_Rewarded_Ads(World& world) {
         AltStore_Show_Ads(world);
         return;
     }
-    AdNetwork& secondary = Ads(world).secondary();
-    const std::string unit = Id(world, AddIds::SecondaryRewardedId);
-    if (secondary.IsLoaded(AdKind::RewardedVideo)) {
-        secondary.Show(AdKind::RewardedVideo);
-        secondary.Load(AdKind::RewardedVideo, unit);
-        return;
-    }
-    if (Pref(world, keys::kFallbackAds) != 1) return;
-    if (!ShowPrimaryInterstitial(world)) ShowFromTheOtherNetworks(world);
-    secondary.Load(AdKind::RewardedVideo, unit);
+    ShowThroughTheChain(world, AdKind::RewardedVideo, AddIds::SecondaryRewardedId);
 }
 
 void AddsCalling::AltStore_Show_Ads(World& world) { ShowPrimaryInterstitial(world); }
 
 void AddsCalling::Show_Rating(World& world) {
-    const std::string link = AltStore(world)
-                                 ? Id(world, AddIds::AltStoreAppLinkPrefix) + Id(world, AddIds::AltStorePackageIdentifier)
-                                 : Id(world, AddIds::MainStoreAppPagePrefix) + Id(world, AddIds::PackageIdentifier);
+    const std::string link =
+        AltStore(world) ? Id(world, AddIds::AltStoreAppLinkPrefix) + Id(world, AddIds::AltStorePackageIdentifier)
+                        : Id(world, AddIds::MainStoreAppPagePrefix) + Id(world, AddIds::PackageIdentifier);
     OpenAddress(world, link, "rating page");
     world.Get<AnalyticsTracker>().LogScreen("RU");
 }

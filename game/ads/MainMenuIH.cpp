@@ -21,7 +21,8 @@ void Copy(const Ref<GameObject>& packaged) {
 }
 
 void SetChildActive(GameObject* parent, int index, bool active) {
-    if (Transform* child = parent ? parent->transform().GetChild(index) : nullptr) child->gameObject().SetActive(active);
+    if (Transform* child = parent ? parent->transform().GetChild(index) : nullptr)
+        child->gameObject().SetActive(active);
 }
 
 }  // namespace

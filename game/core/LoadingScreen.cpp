@@ -26,9 +26,9 @@ void ShowProgress(const LoadingScreen& screen, float progress) {
         screen.loading_text->text = std::to_string(static_cast<int>(p * 100.0f)) + "%";
 }
 
-void ShowReady(const LoadingScreen& screen) {
+void ShowReady(const LoadingScreen& screen, bool activateFade) {
     if (screen.UseFade && screen.Fadeimg) {
-        if (screen.activateFade) screen.Fadeimg->SetActive(true);
+        if (activateFade) screen.Fadeimg->SetActive(true);
         Tweens::SetDelay(*screen.Fadeimg, 0.0f);
         Tweens::PlayBackwardsAll(*screen.Fadeimg);
     }
@@ -38,7 +38,7 @@ void ShowReady(const LoadingScreen& screen) {
 
 }  // namespace
 
-Routine LoadBehindPanel(World& world, LoadingScreen screen, std::string sceneName) {
+Routine LoadBehindPanel(World& world, LoadingScreen screen, bool activateFade, std::string sceneName) {
     if (screen.Loading_Panel) screen.Loading_Panel->SetActive(true);
     co_await WaitForSeconds(screen.Delay);
     std::shared_ptr<AsyncSceneLoad> load = world.Get<SceneManager>().LoadSceneAsync(sceneName);
@@ -48,7 +48,7 @@ Routine LoadBehindPanel(World& world, LoadingScreen screen, std::string sceneNam
         ShowProgress(screen, load->progress());
         co_await NextFrame();
         if (load->progress() >= kHeldProgress) {
-            ShowReady(screen);
+            ShowReady(screen, activateFade);
             co_await WaitForSeconds(kReadySeconds);
             load->allowSceneActivation = true;
         }

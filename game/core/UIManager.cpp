@@ -85,9 +85,7 @@ void UIManager::LoadScene(const std::string& str) { LoadNewScene(str); }
 void UIManager::Set_TimeScale(float t) { world().time.timeScale = t; }
 
 void UIManager::LoadNewScene(const std::string& sceneName) {
-    StartRoutine(LoadBehindPanel(world(),
-                                 {UseFade, UseSlider, UseText, Delay, Loading_Panel, Loading_Slider, loading_text, Fadeimg},
-                                 sceneName));
+    StartRoutine(LoadBehindPanel(world(), *this, true, sceneName));
 }
 
 void UIManager::PaintLevelCompletion() {
@@ -98,7 +96,8 @@ void UIManager::PaintLevelCompletion() {
         Tweens::RestartById(warning, "warn");
         Log("Percentage is : " + std::to_string(c));
         warning.SetActive(true);
-        paintCompleteText->text = StringTable::Tr(world(), "You have to paint Upto ") + std::to_string(paintValue) + "%";
+        paintCompleteText->text =
+            StringTable::Tr(world(), "You have to paint Upto ") + std::to_string(paintValue) + "%";
         return;
     }
     warning.SetActive(false);
@@ -126,14 +125,7 @@ SPN_REGISTER_COMPONENT(spn::game::UIManager, [](spn::TypeBuilder<spn::game::UIMa
     t.Field("MissionCompletePanel", &UIManager::MissionCompletePanel);
     t.Field("MissionFailedPanel", &UIManager::MissionFailedPanel);
     t.Field("isFocus", &UIManager::isFocus);
-    t.Field("UseFade", &UIManager::UseFade);
-    t.Field("UseSlider", &UIManager::UseSlider);
-    t.Field("UseText", &UIManager::UseText);
-    t.Field("Delay", &UIManager::Delay);
-    t.Field("Loading_Panel", &UIManager::Loading_Panel);
-    t.Field("Loading_Slider", &UIManager::Loading_Slider);
-    t.Field("loading_text", &UIManager::loading_text);
-    t.Field("Fadeimg", &UIManager::Fadeimg);
+    UIManager::RegisterLoadingFields(t);
     t.Field("cct", &UIManager::cct);
     t.Field("paintCompleteText", &UIManager::paintCompleteText);
     t.Field("paintValue", &UIManager::paintValue);

@@ -15,8 +15,10 @@ void LocalizedTexts::Apply() {
     const StringTable& table = world().Get<StringTable>();
     for (Text* label : gameObject().GetComponentsInChildren<Text>(true)) {
         auto it = std::find_if(shown_.begin(), shown_.end(), [&](const Shown& s) { return s.label.Get() == label; });
-        if (it == shown_.end()) it = shown_.insert(shown_.end(), {Ref<Text>(label), label->text, {}});
-        else if (label->text != it->shown) it->english = label->text;
+        if (it == shown_.end())
+            it = shown_.insert(shown_.end(), {Ref<Text>(label), label->text, {}});
+        else if (label->text != it->shown)
+            it->english = label->text;
         it->shown = table.Translate(it->english);
         label->text = it->shown;
     }

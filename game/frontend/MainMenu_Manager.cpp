@@ -100,8 +100,7 @@ void MainMenu_Manager::InHouseControl(bool inhouseStatus) {
 }
 
 void MainMenu_Manager::LoadNewScene(const std::string& name) {
-    StartRoutine(LoadBehindPanel(
-        world(), {UseFade, UseSlider, UseText, Delay, Loading_Panel, Loading_Slider, loading_text, Fadeimg, false}, name));
+    StartRoutine(LoadBehindPanel(world(), *this, false, name));
 }
 
 }  // namespace spn::game
@@ -115,14 +114,7 @@ SPN_REGISTER_COMPONENT(spn::game::MainMenu_Manager, [](spn::TypeBuilder<spn::gam
     t.Field("language_Tutorial", &MainMenu_Manager::language_Tutorial);
     t.Field("Sound_btns", &MainMenu_Manager::Sound_btns);
     t.Field("Selected_color", &MainMenu_Manager::Selected_color);
-    t.Field("UseFade", &MainMenu_Manager::UseFade);
-    t.Field("UseSlider", &MainMenu_Manager::UseSlider);
-    t.Field("UseText", &MainMenu_Manager::UseText);
-    t.Field("Delay", &MainMenu_Manager::Delay);
-    t.Field("Loading_Panel", &MainMenu_Manager::Loading_Panel);
-    t.Field("Loading_Slider", &MainMenu_Manager::Loading_Slider);
-    t.Field("loading_text", &MainMenu_Manager::loading_text);
-    t.Field("Fadeimg", &MainMenu_Manager::Fadeimg);
+    MainMenu_Manager::RegisterLoadingFields(t);
     t.Field("Sound_btn", &MainMenu_Manager::Sound_btn);
     t.Field("Selected_img", &MainMenu_Manager::Selected_img);
     t.Field("start_Event", &MainMenu_Manager::start_Event);

@@ -9,12 +9,12 @@
 #include "engine/core/Ref.hpp"
 #include "engine/events/SceneEvent.hpp"
 #include "engine/ui/Sprite.hpp"
+#include "game/core/LoadingScreen.hpp"
 
 namespace spn {
 class AudioSource;
 class Image;
 class Routine;
-class Slider;
 class Text;
 }  // namespace spn
 
@@ -24,7 +24,7 @@ namespace spn::game {
 // more games, the privacy policy, the sound switch (the platform's audio pause, for all sound
 // and across scenes, unpaused at each launch), the first-run language prompt, and the screen
 // report "In Main Menu".
-class MainMenu_Manager final : public Component {
+class MainMenu_Manager final : public Component, public LoadingScreen {
 public:
     std::string sceneName = "SceneToLoad";
     Ref<AudioSource> ButtonSound;
@@ -33,14 +33,6 @@ public:
     Ref<GameObject> language_Tutorial;
     std::vector<Ref<Text>> Sound_btns;      // [0] the label for sound off, [1] for sound on
     std::vector<glm::vec4> Selected_color;  // [0] the current state's label, [1] the other one
-    bool UseFade = false;
-    bool UseSlider = false;
-    bool UseText = false;
-    float Delay = 2.0f;
-    Ref<GameObject> Loading_Panel;
-    Ref<Slider> Loading_Slider;
-    Ref<Text> loading_text;
-    Ref<GameObject> Fadeimg;
     Ref<Image> Sound_btn;
     std::vector<std::shared_ptr<Sprite>> Selected_img;  // [0] sound on, [1] sound off
     SceneEvent start_Event;

@@ -109,8 +109,7 @@ void SnapScrolling::Update() {
     if (isScrolling) return;
     if (view && speed < kCoastingSpeed) view->inertia = false;
     if (speed <= kCoastingSpeed) {
-        contentVector.x =
-            math::SmoothStep(x, pansPos[static_cast<size_t>(selectedPanID)].x, snapSpeed * dt);
+        contentVector.x = math::SmoothStep(x, pansPos[static_cast<size_t>(selectedPanID)].x, snapSpeed * dt);
         contentRect->SetAnchoredPosition(contentVector);
     }
 }
@@ -166,9 +165,7 @@ void SnapScrolling::Back() { LoadNewScene("Character Selection"); }
 void SnapScrolling::RateUs() { AddsCalling::Show_Rating(world()); }
 
 void SnapScrolling::LoadNewScene(const std::string& sceneName) {
-    StartRoutine(LoadBehindPanel(
-        world(), {UseFade, UseSlider, UseText, Delay, Loading_Panel, Loading_Slider, loading_text, Fadeimg, false},
-        sceneName));
+    StartRoutine(LoadBehindPanel(world(), *this, false, sceneName));
 }
 
 }  // namespace spn::game
@@ -192,14 +189,7 @@ SPN_REGISTER_COMPONENT(spn::game::SnapScrolling, [](spn::TypeBuilder<spn::game::
     t.Field("dots", &SnapScrolling::dots);
     t.Field("dot_imgs", &SnapScrolling::dot_imgs);
     t.Field("dot_Colors", &SnapScrolling::dot_Colors);
-    t.Field("UseFade", &SnapScrolling::UseFade);
-    t.Field("UseSlider", &SnapScrolling::UseSlider);
-    t.Field("UseText", &SnapScrolling::UseText);
-    t.Field("Delay", &SnapScrolling::Delay);
-    t.Field("Loading_Panel", &SnapScrolling::Loading_Panel);
-    t.Field("Loading_Slider", &SnapScrolling::Loading_Slider);
-    t.Field("loading_text", &SnapScrolling::loading_text);
-    t.Field("Fadeimg", &SnapScrolling::Fadeimg);
+    SnapScrolling::RegisterLoadingFields(t);
     t.Field("start_Event", &SnapScrolling::start_Event);
     t.Field("Load", &SnapScrolling::Load);
     t.Field("Select_Btn", &SnapScrolling::Select_Btn);

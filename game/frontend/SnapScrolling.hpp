@@ -10,6 +10,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/events/SceneEvent.hpp"
 #include "engine/ui/Sprite.hpp"
+#include "game/core/LoadingScreen.hpp"
 #include "game/core/Singleton.hpp"
 
 namespace spn {
@@ -17,8 +18,6 @@ class Button;
 class Image;
 class RectTransform;
 class ScrollRect;
-class Slider;
-class Text;
 }  // namespace spn
 
 namespace spn::game {
@@ -28,7 +27,7 @@ namespace spn::game {
 // the content has slowed to 400 units a second it snaps that pane to the centre. Panes up to
 // "UnlockedLevels" lose their lock and take taps; choosing one stores it under "Activity" and
 // opens "Gameplay" behind the loading panel, with an interstitial.
-class SnapScrolling final : public Component, public Singleton<SnapScrolling> {
+class SnapScrolling final : public Component, public Singleton<SnapScrolling>, public LoadingScreen {
 public:
     int panCount = 0;
     int panOffset = 500;
@@ -47,14 +46,6 @@ public:
     std::vector<Ref<Image>> dots;
     std::vector<std::shared_ptr<Sprite>> dot_imgs;  // [0] normal, [1] current
     std::vector<glm::vec4> dot_Colors;              // [0] normal, [1] current
-    bool UseFade = false;
-    bool UseSlider = false;
-    bool UseText = false;
-    float Delay = 2.0f;
-    Ref<GameObject> Loading_Panel;
-    Ref<Slider> Loading_Slider;
-    Ref<Text> loading_text;
-    Ref<GameObject> Fadeimg;
     SceneEvent start_Event;
     bool Load = true;
     Ref<Button> Select_Btn;

@@ -82,6 +82,8 @@ std::string StringTable::Translate(std::string_view english) const {
     return Translate(english, world_.prefs().GetInt(keys::kLanguageIndex));
 }
 
-std::string StringTable::Tr(World& world, std::string_view english) { return world.Get<StringTable>().Translate(english); }
+std::string StringTable::Tr(World& world, std::string_view english) {
+    return world.Get<StringTable>().Translate(english);
+}
 
 }  // namespace spn::game

@@ -71,7 +71,8 @@ void character_Selection::Start() {
 }
 
 void character_Selection::Update_Coins() {
-    if (Coins) Coins->text = StringTable::Tr(world(), "Cash : ") + std::to_string(world().prefs().GetInt(keys::kReward));
+    if (Coins)
+        Coins->text = StringTable::Tr(world(), "Cash : ") + std::to_string(world().prefs().GetInt(keys::kReward));
     if (GameObject* price = PriceText()) Tweens::RestartById(*price, "purchase");
 }
 
@@ -165,7 +166,8 @@ void character_Selection::Purchase() {
 
 void character_Selection::Select_Player() {
     for (const Ref<GameObject>& player : Players)
-        if (Animator* animator = player ? player->GetComponent<Animator>() : nullptr) animator->SetBool("Selected", true);
+        if (Animator* animator = player ? player->GetComponent<Animator>() : nullptr)
+            animator->SetBool("Selected", true);
     SetActive(loading, true);
     LoadNewScene("Level_Selection");
     Click();

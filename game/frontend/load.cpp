@@ -11,6 +11,5 @@ void load::NOW() { gameObject().SetActive(false); }
 
 }  // namespace spn::game
 
-SPN_REGISTER_COMPONENT(spn::game::load, [](spn::TypeBuilder<spn::game::load>& t) {
-    t.Operation("NOW", &spn::game::load::NOW);
-})
+SPN_REGISTER_COMPONENT(spn::game::load,
+                       [](spn::TypeBuilder<spn::game::load>& t) { t.Operation("NOW", &spn::game::load::NOW); })

@@ -37,8 +37,10 @@ struct FlavourCase {
 
 TEST_F(AddsTest, TheBootstrapWritesTheSwitchesOfItsFlavour) {
     const FlavourCase cases[] = {
-        {false, false, false, false, 0, 0, 0}, {true, true, false, false, 1, 0, 0},
-        {false, true, true, false, 2, 1, 0},   {false, false, true, true, 0, 0, 1},
+        {false, false, false, false, 0, 0, 0},
+        {true, true, false, false, 1, 0, 0},
+        {false, true, true, false, 2, 1, 0},
+        {false, false, true, true, 0, 0, 1},
     };
     for (const FlavourCase& c : cases) {
         World fresh;
@@ -111,7 +113,8 @@ TEST_F(AddsTest, TheMenusPromotionCopiesItsPackagesAndSetsPopWhenLeft) {
         ih.SetEnabled(false);
         EXPECT_EQ(fresh.prefs().GetInt(keys::kFallbackAds), 1);
         if (GameObject* copy = fresh.Find("Inhouse_Ads(Clone)")) {
-            for (Transform* tile : copy->transform().GetChild(0)->Children()) EXPECT_FALSE(tile->gameObject().activeSelf());
+            for (Transform* tile : copy->transform().GetChild(0)->Children())
+                EXPECT_FALSE(tile->gameObject().activeSelf());
         }
     }
 }

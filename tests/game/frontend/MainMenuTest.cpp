@@ -37,7 +37,8 @@ protected:
         prompt->SetActive(false);
         menu->language_Tutorial = prompt;
         menu->Inhouse = &Make("InHouse");
-        for (const char* name : {"SoundOffLabel", "SoundOnLabel"}) menu->Sound_btns.emplace_back(&Make(name).AddComponent<Text>());
+        for (const char* name : {"SoundOffLabel", "SoundOnLabel"})
+            menu->Sound_btns.emplace_back(&Make(name).AddComponent<Text>());
         menu->Selected_color = {kCurrent, kOther};
         menu->Sound_btn = &Make("SoundToggle").AddComponent<Image>();
         menu->Selected_img = {std::make_shared<Sprite>(), std::make_shared<Sprite>()};
