@@ -10,7 +10,11 @@
 #include "engine/ui/Image.hpp"
 #include "game/core/SettingsKeys.hpp"
 #include "game/frontend/Language_Manager.hpp"
+#include "engine/input/Input.hpp"
+#include "game/frontend/GoAwayAtEscapeKey.hpp"
 #include "game/frontend/LocalizedTexts.hpp"
+#include "game/frontend/SoundHandler.hpp"
+#include "game/frontend/StringTable.hpp"
 #include "packages/tween/Tween.hpp"
 #include "tests/game/frontend/FrontendFixture.hpp"
 
@@ -132,6 +136,42 @@ TEST_F(MainMenuTest, ChoosingALanguageMarksItAndSwitchesTheTexts) {
 
     languages.Selected(9);  // no such button: nothing is marked, nothing breaks
     for (Text* label : labels) EXPECT_EQ(label->color, kWhite);
+}
+
+TEST(StringTableTest, ABrokenTableIsReportedAndEveryTextStaysEnglish) {
+    World world;
+    world.Get<AssetCache>().SetRoot(spn::test::Fixture("frontend/broken"));
+    world.prefs().SetInt("Language_Index", 2);
+    LogCapture log;
+    EXPECT_EQ(StringTable::Tr(world, "Play"), "Play");
+    EXPECT_TRUE(log.Contains("strings/strings.json:2: \"languages\" must be a list"));
+    EXPECT_TRUE(log.Contains("texts are shown in English only"));
+    EXPECT_EQ(world.Get<StringTable>().languages().size(), 1u);
+}
+
+TEST_F(MainMenuTest, ThePanelsBackKeyHidesItAndTheSoundHandlerPlaysOneClipAtATime) {
+    GameObject& panel = Make("Panel");
+    panel.AddComponent<GoAwayAtEscapeKey>();
+    world.input().QueueKey(KeyCode::Escape, true);
+    Frame();
+    EXPECT_TRUE(panel.activeSelf()) << "on release, not on press";
+    world.input().QueueKey(KeyCode::Escape, false);
+    Frame();
+    EXPECT_FALSE(panel.activeSelf());
+
+    GameObject& speaker = Make("Speaker");
+    AudioSource& source = speaker.AddComponent<AudioSource>();
+    source.playOnAwake = false;
+    source.clip = std::make_shared<AudioClip>();
+    source.loop = true;
+    SoundHandler& sounds = speaker.AddComponent<SoundHandler>();
+    Frame();
+    source.Play();
+    sounds.CurrentSoundAt("sounds/click.wav");
+    const auto& voices = world.Get<AudioSystem>().voices();
+    ASSERT_EQ(voices.size(), 1u) << "the looping clip was stopped";
+    EXPECT_TRUE(voices[0].oneShot);
+    EXPECT_EQ(voices[0].clip->path, "sounds/click.wav");
 }
 
 TEST_F(MainMenuTest, TheSoundSwitchPausesAllSoundAcrossMenusAndShowsItsState) {
