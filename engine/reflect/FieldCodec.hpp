@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/reflect/CopyRemap.hpp"
 #include "engine/reflect/EnumNames.hpp"
 #include "engine/reflect/Json.hpp"
 #include "engine/reflect/LoadContext.hpp"
@@ -17,8 +18,10 @@ namespace spn {
 //     template <> struct spn::FieldCodec<MyType> {
 //         static void Read(const Json& j, MyType& out, LoadContext& ctx);   // throws LoadError
 //         static Json Write(const MyType& value);                           // optional
+//         static void Copy(const MyType& from, MyType& to, const CopyRemap&); // optional
 //     };
-// Read replaces the value; records keep the fields the JSON leaves out.
+// Read replaces the value; records keep the fields the JSON leaves out. Copy is for values
+// that hold references (a copy of live objects redirects them); without it a copy assigns.
 template <class T>
 struct FieldCodec;
 
@@ -31,6 +34,20 @@ template <class T>
 concept HasFieldWriter = requires(const T& value) {
     { FieldCodec<T>::Write(value) } -> std::convertible_to<Json>;
 };
+
+template <class T>
+concept HasFieldCopy = requires(const T& from, T& to, const CopyRemap& remap) {
+    FieldCodec<T>::Copy(from, to, remap);
+};
+
+// The value of a field copied from one owner to another, references redirected.
+template <class T>
+void CopyFieldValue(const T& from, T& to, const CopyRemap& remap) {
+    if constexpr (HasFieldCopy<T>)
+        FieldCodec<T>::Copy(from, to, remap);
+    else
+        to = from;
+}
 
 // Throws "expects <what>, got <kind of j>" pointing at j.
 [[noreturn]] void ThrowExpected(const Json& j, std::string_view what);
@@ -142,6 +159,10 @@ struct FieldCodec<std::vector<T>> {
         Json out = Json::array();
         for (const auto& v : values) out.push_back(FieldCodec<T>::Write(v));
         return out;
+    }
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, const CopyRemap& remap) requires HasFieldCopy<T> {
+        to.assign(from.size(), T{});
+        for (size_t i = 0; i < from.size(); ++i) FieldCodec<T>::Copy(from[i], to[i], remap);
     }
 };
 

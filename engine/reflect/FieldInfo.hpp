@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/reflect/CopyRemap.hpp"
 #include "engine/reflect/Json.hpp"
 #include "engine/reflect/LoadContext.hpp"
 
@@ -20,6 +21,9 @@ struct FieldInfo {
     std::function<void(const Json& j, LoadContext& ctx)> check;
     // The field's current value as JSON; null when the type has no writer.
     std::function<Json(const void* owner)> write;
+    // Copies the field from one owner to another of the same type (a copy of live objects);
+    // references are redirected through `remap`. Null when the type cannot be copied.
+    std::function<void(void* to, const void* from, const CopyRemap& remap)> copy;
 };
 
 // Appends a field unless one of that name is there already, which is reported (naming

@@ -41,4 +41,9 @@ Json WriteRecordFields(const RecordInfo& info, const void* record) {
     return out;
 }
 
+void CopyRecordFields(const RecordInfo& info, void* to, const void* from, const CopyRemap& remap) {
+    for (const FieldInfo& f : info.fields)
+        if (f.copy) f.copy(to, from, remap);
+}
+
 }  // namespace spn

@@ -36,7 +36,8 @@ public:
 
     // Replaces the current scene. Called during a frame, the swap happens at the end of the
     // frame (so the caller is not destroyed under its own feet); outside one, at once. False,
-    // with the reason logged, when the scene cannot be found or its file is broken.
+    // with the reason logged, when the scene cannot be found or its file is broken. Once it
+    // has replaced the scene, background loads that have not are dropped (see AsyncSceneLoad).
     bool LoadScene(std::string_view name);
     bool LoadScene(int buildIndex);
     bool LoadSceneFile(const std::filesystem::path& file);
@@ -75,6 +76,8 @@ private:
     bool LoadLocated(const Located& where);
     std::shared_ptr<AsyncSceneLoad> LoadLocatedAsync(const Located& where);
     bool Activate(const SceneDocument& doc, const Located& where);
+    // A direct load replaced the scene: the background loads still waiting will not.
+    void DropBackgroundLoads(const Located& winner);
     void Refuse(const Located& where, const std::vector<std::string>& errors) const;
     bool InsideFrame() const;
 

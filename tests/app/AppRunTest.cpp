@@ -98,7 +98,7 @@ TEST_F(AppRunTest, UsageMistakesExitWithTwo) {
     const RunResult unknown = Spannerfield(Headless({"--scene", "Level_99"}));
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(
-        Has(unknown, "--scene \"Level_99\": the build list has no such scene (it has \"Gameplay\", \"Main_Menu\""))
+        Has(unknown, "--scene \"Level_99\": the build list has no such scene (it has \"Splash\", \"Main_Menu\""))
         << unknown.output;
 }
 

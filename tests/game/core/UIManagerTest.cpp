@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "packages/adnetworks/AdNetworks.hpp"
 #include "packages/paint/CoverageCounter.hpp"
 #include "packages/paint/PaintableMesh.hpp"
 #include "packages/tween/Tween.hpp"
@@ -164,6 +165,45 @@ TEST_F(UIManagerTest, ALevelPaysFiveHundredWhateverItsCashAndTheDoubleRewardAsMu
     EXPECT_TRUE(hud->MissionFailedPanel->activeSelf());
     EXPECT_TRUE(log.Contains("Level Failed = 3"));
     EXPECT_EQ(Pref("reward"), 1000);
+}
+
+// The result panels, the double reward and the rating button reach the ad facade, and so does
+// the game manager's ShowAds.
+TEST_F(UIManagerTest, TheResultPanelsAdsAndRatingGoThroughTheFacade) {
+    assets.AddRoot(SPN_ASSET_DIR);  // the build's store addresses
+    AdNetworks& ads = world.Get<AdNetworks>();
+    for (auto& network : ads.settings().networks) network.loadSeconds = 0.0f;
+    AdNetwork& secondary = ads.secondary();
+    auto reload = [&] {
+        secondary.Load(AdKind::Interstitial);
+        secondary.Load(AdKind::RewardedVideo);
+        world.Step(kFrame);
+    };
+    Play(0);
+    SetPref("Show_Ads", 1);
+    reload();
+
+    hud->MissionComplete(0);
+    EXPECT_TRUE(secondary.IsShowing(AdKind::Interstitial));
+    secondary.CloseShown(AdKind::Interstitial);
+    reload();
+    hud->MissionFailed();
+    EXPECT_TRUE(secondary.IsShowing(AdKind::Interstitial));
+    secondary.CloseShown(AdKind::Interstitial);
+    reload();
+    gm->ShowAds();
+    EXPECT_TRUE(secondary.IsShowing(AdKind::Interstitial));
+
+    SetPref("reward", 0);
+    hud->Double_Rwward();
+    EXPECT_TRUE(secondary.IsShowing(AdKind::RewardedVideo));
+    EXPECT_EQ(Pref("reward"), 500);
+
+    LogCapture log;
+    hud->RateUs();
+    EXPECT_EQ(world.recordingPlatform().openedUrls,
+              std::vector<std::string>{"https://store.example.com/apps/details?id=com.example.spannerfield"});
+    EXPECT_TRUE(log.Contains("analytics screen: RU"));
 }
 
 TEST_F(UIManagerTest, ThePaintCheckWarnsBelowTheNeededShareAndCompletesTheLevelAtIt) {
