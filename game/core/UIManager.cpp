@@ -41,8 +41,12 @@ void UIManager::Focus(bool focus) {
 void UIManager::HudFader() {
     const float target = isFocus ? 0.0f : 1.0f;
     const float step = world().time.deltaTime;
-    for (CanvasGroup* group : {ControlsGroup.Get(), HUDIndicatorGroup.Get()})
-        if (group) group->alpha = math::MoveTowards(group->alpha, target, step);
+    for (CanvasGroup* group : {ControlsGroup.Get(), HUDIndicatorGroup.Get()}) {
+        if (!group) continue;
+        group->alpha = math::MoveTowards(group->alpha, target, step);
+        // Fading out or gone, the controls must not catch the taps meant for what the focus shows.
+        group->blocksRaycasts = !isFocus;
+    }
 }
 
 void UIManager::MissionComplete(int /*Coin: the activity's figure; a level always pays the same*/) {
