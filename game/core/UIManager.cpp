@@ -35,18 +35,18 @@ void UIManager::Init() {
 
 void UIManager::Focus(bool focus) {
     isFocus = focus;
+    // Fading out or gone, the controls must not catch the taps meant for what the focus shows;
+    // given back, they answer at once, before they are fully faded in.
+    for (CanvasGroup* group : {ControlsGroup.Get(), HUDIndicatorGroup.Get()})
+        if (group) group->blocksRaycasts = !focus;
     if (GameManager* gm = GameManager::Instance(world())) gm->SetControlls(!focus);
 }
 
 void UIManager::HudFader() {
     const float target = isFocus ? 0.0f : 1.0f;
     const float step = world().time.deltaTime;
-    for (CanvasGroup* group : {ControlsGroup.Get(), HUDIndicatorGroup.Get()}) {
-        if (!group) continue;
-        group->alpha = math::MoveTowards(group->alpha, target, step);
-        // Fading out or gone, the controls must not catch the taps meant for what the focus shows.
-        group->blocksRaycasts = !isFocus;
-    }
+    for (CanvasGroup* group : {ControlsGroup.Get(), HUDIndicatorGroup.Get()})
+        if (group) group->alpha = math::MoveTowards(group->alpha, target, step);
 }
 
 void UIManager::MissionComplete(int /*Coin: the activity's figure; a level always pays the same*/) {
