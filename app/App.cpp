@@ -13,6 +13,8 @@
 #include "engine/core/World.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/math/Random.hpp"
+#include "engine/scene/SceneCheck.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/store/DataFolder.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "packages/analytics/AnalyticsTracker.hpp"
@@ -24,6 +26,8 @@ namespace {
 constexpr const char* kLogFileName = "spannerfield.log";
 // Headless runs repeat, so their randomness must too.
 constexpr uint32_t kHeadlessSeed = 1;
+// Past this many, more findings only bury the first ones.
+constexpr size_t kMaxFindings = 100;
 
 struct DataFolderSetup {
     std::filesystem::path folder;
@@ -86,11 +90,27 @@ int RunFrames(const AppOptions& options, World& world, FrameHost& host, ScriptRu
     return kExitFailure;
 }
 
+// Lists what the scene checker finds on stderr; any finding fails the run.
+int RunSceneCheck(const std::filesystem::path& assetFolder) {
+    World world;
+    world.Get<AssetCache>().SetRoot(assetFolder);
+    const std::vector<std::string> findings = CheckScenes(world);
+    for (size_t i = 0; i < findings.size() && i < kMaxFindings; ++i) fmt::print(stderr, "{}\n", findings[i]);
+    if (findings.size() > kMaxFindings) fmt::print(stderr, "... and {} more\n", findings.size() - kMaxFindings);
+    if (!findings.empty()) {
+        fmt::print(stderr, "scene check: {} finding{}\n", findings.size(), findings.size() == 1 ? "" : "s");
+        return kExitFailure;
+    }
+    fmt::print("scene check: the {} scenes of the build list are sound\n", world.Get<SceneManager>().SceneCount());
+    return kExitSuccess;
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder, FrameHostFactory makeWindowHost) {
     if (!CheckFileFlag(options.script, "--script") || !CheckFileFlag(options.sceneFile, "--scene-file"))
         return kExitUsage;
+    if (options.checkScenes) return RunSceneCheck(assetFolder);
 
     DataFolderSetup data = SetUpDataFolder(options);
     if (!data.settings) {

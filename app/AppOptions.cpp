@@ -37,8 +37,8 @@ std::string Expected(std::string_view flag, std::string_view what, std::string_v
     return fmt::format("{} expects {}, got \"{}\"", flag, what, got);
 }
 
-const std::array<Flag, 15>& Flags() {
-    static const std::array<Flag, 15> flags{{
+const std::array<Flag, 16>& Flags() {
+    static const std::array<Flag, 16> flags{{
         {"--headless", "", "run without a window, at a fixed frame time, so runs repeat",
          [](AppOptions& o, std::string_view) {
              o.headless = true;
@@ -121,6 +121,12 @@ const std::array<Flag, 15>& Flags() {
              if (!s || !std::isfinite(*s) || *s <= 0.0f || *s > kMaxFrameTime)
                  return Expected("--frame-time", fmt::format("seconds more than 0 and at most {}", kMaxFrameTime), v);
              o.frameTime = *s;
+             return std::string();
+         }},
+        {"--check-scenes", "",
+         "check every scene of the build list and the prefabs they use without running them; exit 1 on any finding",
+         [](AppOptions& o, std::string_view) {
+             o.checkScenes = true;
              return std::string();
          }},
         {"--help", "", "list the flags and script commands",

@@ -30,6 +30,7 @@ struct AppOptions {
     // Seconds each frame stands for. Headless runs always use a fixed one (1/60 unless given);
     // a window uses real time unless one is given.
     std::optional<float> frameTime;
+    bool checkScenes = false;  // check the build list's scenes instead of running
     bool help = false;
 };
 

@@ -44,6 +44,19 @@ public:
         return *this;
     }
 
+    // The scene must give `field` a value; `what` says in the checker's words what it is for.
+    TypeBuilder& Needs(std::string field, std::string what) {
+        info_.needs.emplace_back([field = std::move(field), what = std::move(what)](const Json& given) {
+            return IsGiven(given, field) ? std::string() : what + " (" + field + ")";
+        });
+        return *this;
+    }
+    // A need that a rule decides, for values deeper than one field (see SceneNeed).
+    TypeBuilder& Needs(SceneNeed unmet) {
+        info_.needs.push_back(std::move(unmet));
+        return *this;
+    }
+
     TypeInfo& info() { return info_; }
 
 private:

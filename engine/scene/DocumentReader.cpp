@@ -166,7 +166,7 @@ void DocumentReader::ReadComponents(const Json& j, const JsonSource& src, int ob
             continue;
         }
         auto& components = doc_->objects[static_cast<size_t>(object)].components;
-        components.push_back(ComponentSpec{type, true, {}});
+        components.push_back(ComponentSpec{type, true, {}, &entry, &src});
         const int component = static_cast<int>(components.size()) - 1;
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             if (it.key() == "type") continue;
@@ -322,8 +322,12 @@ void DocumentReader::Check(const std::function<void(float)>& progress) {
         try {
             f.field->check(*f.value, ctx);
         } catch (const LoadError& e) {
-            const Json* at = e.where && f.source->LineOf(e.where) > 0 ? e.where : f.value;
-            Error(*f.source, at, c.type->name + "." + f.field->name + ": " + e.what());
+            auto report = [&](const LoadError& fault) {
+                const Json* at = fault.where && f.source->LineOf(fault.where) > 0 ? fault.where : f.value;
+                Error(*f.source, at, c.type->name + "." + f.field->name + ": " + fault.what());
+            };
+            report(e);
+            for (const LoadError& further : e.more) report(further);
         }
         if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(total));
     }

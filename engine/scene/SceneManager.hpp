@@ -29,6 +29,8 @@ public:
 
     // Where the build list is, relative to the asset folders ("scenes/scenes.json").
     void SetBuildListPath(std::string relativePath);
+    // The build list, read on first use; null (with the reason logged) when it is broken.
+    const BuildList* List() const;
     int SceneCount() const;
     std::string SceneNameAt(int index) const;
     // The build index of a name by the build list's rule; -1 when it names none.
@@ -70,7 +72,6 @@ private:
         std::shared_ptr<const SceneDocument> doc;
     };
 
-    const BuildList* List() const;
     std::optional<Located> Locate(std::string_view name) const;
     std::optional<Located> LocateFile(const std::filesystem::path& file) const;
     bool LoadLocated(const Located& where);

@@ -36,6 +36,10 @@ void UIManager::Init() {
 
 void UIManager::Focus(bool focus) {
     isFocus = focus;
+    // Fading out or gone, the controls must not catch the taps meant for what the focus shows;
+    // given back, they answer at once, before they are fully faded in.
+    for (CanvasGroup* group : {ControlsGroup.Get(), HUDIndicatorGroup.Get()})
+        if (group) group->blocksRaycasts = !focus;
     if (GameManager* gm = GameManager::Instance(world())) gm->SetControlls(!focus);
 }
 

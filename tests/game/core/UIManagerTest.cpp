@@ -128,10 +128,13 @@ TEST_F(UIManagerTest, FocusFadesTheHudOutAndTakesControlThenGivesItBack) {
     Run(1.0f);
     EXPECT_FLOAT_EQ(Controls(), 0.0f);
     EXPECT_FLOAT_EQ(hud->HUDIndicatorGroup->alpha, 0.0f);
+    EXPECT_FALSE(hud->ControlsGroup->blocksRaycasts) << "invisible controls let taps through";
+    EXPECT_FALSE(hud->HUDIndicatorGroup->blocksRaycasts);
 
     hud->Focus(false);
     EXPECT_TRUE(controller->CanControl);
     Run(0.5f);
+    EXPECT_TRUE(hud->ControlsGroup->blocksRaycasts);
     EXPECT_NEAR(Controls(), 0.5f, 1e-3f);
     Run(0.6f);
     EXPECT_FLOAT_EQ(Controls(), 1.0f);
