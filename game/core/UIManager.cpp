@@ -1,5 +1,7 @@
 #include "game/core/UIManager.hpp"
 
+#include <climits>
+
 #include "engine/log/Log.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/reflect/Registry.hpp"
@@ -21,7 +23,14 @@ namespace spn::game {
 
 namespace {
 constexpr int kLevelReward = 500;
+
+// A balance edited or saved near the limit stops there instead of wrapping negative.
+void PayLevelReward(SettingsStore& prefs) {
+    int balance = prefs.GetInt(keys::kReward);
+    if (__builtin_add_overflow(balance, kLevelReward, &balance)) balance = INT_MAX;
+    prefs.SetInt(keys::kReward, balance);
 }
+}  // namespace
 
 void UIManager::Start() {
     FrameworkComponent::Start();
@@ -49,7 +58,7 @@ void UIManager::MissionComplete(int /*Coin: the activity's figure; a level alway
     if (MissionCompletePanel) MissionCompletePanel->SetActive(true);
     Focus(true);
     SettingsStore& prefs = world().prefs();
-    prefs.SetInt(keys::kReward, prefs.GetInt(keys::kReward) + kLevelReward);
+    PayLevelReward(prefs);
     if (GameManager* gm = GameManager::Instance(world())) gm->ShowAds();
     ReportScreen("Level Completed = " + std::to_string(prefs.GetInt(keys::kActivity)));
 }
@@ -61,10 +70,7 @@ void UIManager::MissionFailed() {
     ReportScreen("Level Failed = " + std::to_string(world().prefs().GetInt(keys::kActivity)));
 }
 
-void UIManager::Double_Rwward() {
-    SettingsStore& prefs = world().prefs();
-    prefs.SetInt(keys::kReward, prefs.GetInt(keys::kReward) + kLevelReward);
-}
+void UIManager::Double_Rwward() { PayLevelReward(world().prefs()); }
 
 void UIManager::RateUs() {}
 
