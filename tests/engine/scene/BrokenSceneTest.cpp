@@ -152,6 +152,22 @@ const BrokenCase kCases[] = {
     "speed": 1e39}]}
 ]})",
      3, "Holder.speed: expects a number that fits a float"},
+    {"more particles than the engine takes", R"({"objects": [
+  {"id": "a", "components": [{"type": "ParticleSystem",
+    "maxParticles": 2000000000}]}
+]})",
+     3, "ParticleSystem.maxParticles: expects 0 to 100000 (the engine's limit), got the number 2000000000"},
+    {"an emission rate past the limit", R"({"objects": [
+  {"id": "a", "components": [{"type": "ParticleSystem",
+    "rateOverTime": 1e30}]}
+]})",
+     3, "ParticleSystem.rateOverTime: expects 0 to 100000"},
+    {"a burst count and cycles past the limit", R"({"objects": [
+  {"id": "a", "components": [{"type": "ParticleSystem", "bursts": [
+    {"count": 10,
+     "cycles": 2000000000}]}]}
+]})",
+     4, "cycles: expects 0 to 10000 (the engine's limit)"},
     {"a key given twice", R"({"objects": [
   {"id": "a",
    "name": "one",
