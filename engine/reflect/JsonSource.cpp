@@ -114,6 +114,8 @@ public:
         errorLine = LineOfOffset(position == 0 ? 0 : position - 1);
         error = ex.what();
         // The library's text: "[json.exception.parse_error.101] parse error at line 3, column 5: reason".
+        // "; last read: '...'" would copy the file's bytes into the log, whatever file it is.
+        if (auto echo = error.find("; last read:"); echo != std::string::npos) error.erase(echo);
         if (auto colon = error.find(": "); colon != std::string::npos && error.find("column") < colon)
             error = error.substr(colon + 2);
         else if (auto bracket = error.find("] "); bracket != std::string::npos)
