@@ -51,10 +51,15 @@ struct TrackingIterator {
     bool operator!=(const TrackingIterator& o) const { return at != o.at; }
 };
 
+struct LineMember;
 struct LineNode {
     int line = 0;
-    std::vector<std::pair<std::string, LineNode>> members;
+    std::vector<LineMember> members;
     std::vector<LineNode> items;
+};
+struct LineMember {
+    std::string key;
+    LineNode node;
 };
 
 // Builds the document like the library's own DOM parser, and beside it a tree of lines.
@@ -93,7 +98,7 @@ public:
             return Fail("the key \"" + k + "\" is given twice (first at line " + std::to_string(first) + ")");
         }
         key_ = k;
-        top.node->members.emplace_back(k, LineNode{});
+        top.node->members.push_back(LineMember{k, {}});
         return true;
     }
     bool end_object() override {
@@ -165,8 +170,8 @@ private:
         }
         Json& slot = (*top.value)[key_];
         slot = std::move(value);
-        top.node->members.back().second.line = line;
-        currentNode_ = &top.node->members.back().second;
+        top.node->members.back().node.line = line;
+        currentNode_ = &top.node->members.back().node;
         return &slot;
     }
 
