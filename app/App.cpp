@@ -35,14 +35,34 @@ struct DataFolderSetup {
     std::string error;
 };
 
+// The log is truncated when it opens, so it must never be the store or one of its companion files.
+bool WouldOverwriteStore(const std::filesystem::path& logFile, const std::filesystem::path& store) {
+    std::error_code error;
+    const std::filesystem::path log = std::filesystem::weakly_canonical(std::filesystem::absolute(logFile, error), error);
+    const std::string storeBase = std::filesystem::weakly_canonical(std::filesystem::absolute(store, error), error).string();
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::filesystem::path candidate = storeBase + suffix;
+        if (log == candidate || std::filesystem::equivalent(logFile, candidate, error)) return true;
+    }
+    return false;
+}
+
 DataFolderSetup SetUpDataFolder(const AppOptions& options) {
     DataFolderSetup out;
     try {
         const std::filesystem::path folder = ResolveDataFolder(options.dataDir);
         EnsureDataFolder(folder);
         out.folder = folder;
-        ConfigureLog(options.logFile ? *options.logFile : folder / kLogFileName);
-        out.settings = SettingsStore::Open(folder / kSettingsFileName);
+        const std::filesystem::path store = folder / kSettingsFileName;
+        if (options.logFile && WouldOverwriteStore(*options.logFile, store)) {
+            out.error = fmt::format("--log {}: that is the settings store; name another file", options.logFile->string());
+            return out;
+        }
+        const std::filesystem::path logFile = options.logFile ? *options.logFile : folder / kLogFileName;
+        // The log names the player's files and settings: private like the store.
+        if (!options.logFile) PreparePrivateFile(logFile);
+        ConfigureLog(logFile);
+        out.settings = SettingsStore::Open(store);
     } catch (const std::exception& e) {
         out.error = e.what();
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -51,6 +52,11 @@ void CopyFieldValue(const T& from, T& to, const CopyRemap& remap) {
 
 // Throws "expects <what>, got <kind of j>" pointing at j.
 [[noreturn]] void ThrowExpected(const Json& j, std::string_view what);
+// The whole number j holds (3.0 counts, 3.5 does not) when it lies in [lo, hi]; else
+// throws "expects a whole number from lo to hi". Never wraps, never casts out of range.
+long long ReadWholeNumber(const Json& j, long long lo, long long hi);
+// A number that fits a float; larger ones would load as infinity.
+float ReadFloat(const Json& j, std::string_view what);
 
 template <>
 struct FieldCodec<bool> {
@@ -115,8 +121,10 @@ struct FieldCodec<E> {
                 throw LoadError("unknown name \"" + text + "\" (one of: " + known + ")", &j);
             }
             if (j.is_number_integer()) {
+                const long long number =
+                    ReadWholeNumber(j, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
                 for (const auto& n : names)
-                    if (static_cast<long long>(static_cast<U>(n.value)) == j.get<long long>()) {
+                    if (static_cast<long long>(static_cast<U>(n.value)) == number) {
                         out = n.value;
                         return;
                     }
@@ -125,7 +133,8 @@ struct FieldCodec<E> {
             ThrowExpected(j, "a name or a number");
         } else {
             if (!j.is_number_integer()) ThrowExpected(j, "a whole number");
-            out = static_cast<E>(j.get<long long>());
+            out = static_cast<E>(ReadWholeNumber(j, static_cast<long long>(std::numeric_limits<U>::min()),
+                                                 static_cast<long long>(std::numeric_limits<U>::max())));
         }
     }
     static Json Write(const E& value) {

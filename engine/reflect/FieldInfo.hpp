@@ -30,6 +30,11 @@ struct FieldInfo {
 // `owner`, the type being registered) and kept.
 bool AddUniqueField(std::vector<FieldInfo>& fields, FieldInfo field, std::string_view owner);
 
+// Bounds a number field's value in files (read and checked alike): a count taken from a
+// file must not cost gigabytes or a frame of seconds. Out of bounds throws LoadError
+// "expects lo to hi (the engine's limit), got ...".
+void LimitField(FieldInfo& field, double lo, double hi);
+
 // The fields of a nested record type (a struct with a static Describe).
 struct RecordInfo {
     std::vector<FieldInfo> fields;

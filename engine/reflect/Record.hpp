@@ -27,6 +27,12 @@ public:
         return *this;
     }
 
+    // Bounds the field registered last (see LimitField).
+    RecordBuilder& Limit(double lo, double hi) {
+        LimitField(info_.fields.back(), lo, hi);
+        return *this;
+    }
+
 private:
     RecordInfo& info_;
 };

@@ -34,6 +34,12 @@ public:
         return *this;
     }
 
+    // Bounds the field registered last (see LimitField).
+    TypeBuilder& Limit(double lo, double hi) {
+        LimitField(info_.fields.back(), lo, hi);
+        return *this;
+    }
+
     // A member function, or a callable taking (T&, parameters...), with any number of
     // parameters of the kinds a scene can give: bool, int, float, string, an enum, Ref<U> or
     // U*, an asset (std::shared_ptr<Material>...), or any other type a field may hold (a vector,

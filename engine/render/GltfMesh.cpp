@@ -6,6 +6,7 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #include <tiny_gltf.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -20,6 +21,31 @@ namespace {
 bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
     return true;
 }
+
+// External buffers come from the model's own folder only: a uri that climbs out of it or is
+// absolute is not found, and no shell-style expansion runs on it.
+bool InsideFolder(const std::string& file, void* folder) {
+    const std::filesystem::path base = static_cast<const std::filesystem::path*>(folder)->lexically_normal();
+    const std::filesystem::path rel =
+        std::filesystem::path(file).lexically_normal().lexically_relative(base.empty() ? "." : base);
+    return !rel.empty() && !rel.is_absolute() && *rel.begin() != "..";
+}
+bool ConfinedExists(const std::string& file, void* folder) {
+    std::error_code ec;
+    return InsideFolder(file, folder) && std::filesystem::is_regular_file(file, ec);
+}
+std::string KeepPath(const std::string& file, void*) { return file; }
+bool ConfinedRead(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* folder) {
+    std::ifstream in;
+    if (InsideFolder(file, folder)) in.open(file, std::ios::binary);
+    if (!in.is_open()) {
+        if (err) *err += "a buffer file outside the model's folder or not there\n";
+        return false;
+    }
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+bool RefuseWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
 
 // Reads accessor elements as floats (or normalised integers), `components` per element.
 class AccessorReader {
@@ -327,6 +353,8 @@ std::shared_ptr<Mesh> LoadGltfMeshFromMemory(std::span<const unsigned char> byte
                                              const std::filesystem::path& baseDir, std::string* error) {
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(&SkipImage, nullptr);
+    std::filesystem::path folder = baseDir;
+    loader.SetFsCallbacks({&ConfinedExists, &KeepPath, &ConfinedRead, &RefuseWrite, &folder});
     tinygltf::Model model;
     std::string err, warn;
     bool ok = false;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <glm/gtx/compatibility.hpp>
+
 #include "engine/assets/AssetLoad.hpp"
 #include "engine/assets/AssetLoaders.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
@@ -61,6 +63,15 @@ bool Mesh::Validate(std::string* error) const {
     if (!uv.empty() && uv.size() != n) return fail("uvs do not match the vertex count");
     if (!colors.empty() && colors.size() != n) return fail("colours do not match the vertex count");
     if (indices.size() % 3 != 0) return fail("the index count is not a multiple of 3");
+    // NaN or infinity in any attribute poisons bounds, hull building and drawing alike.
+    auto finite = [&](const auto& values, const char* what) {
+        for (size_t i = 0; i < values.size(); ++i)
+            if (!glm::all(glm::isfinite(values[i])))
+                return fail(std::string(what) + " " + std::to_string(i) + " is not a finite number");
+        return true;
+    };
+    if (!finite(vertices, "vertex") || !finite(normals, "normal") || !finite(uv, "uv") || !finite(colors, "colour"))
+        return false;
     for (uint32_t i : indices)
         if (i >= n) return fail("index " + std::to_string(i) + " is past the " + std::to_string(n) + " vertices");
     for (const SubMesh& s : subMeshes)
@@ -89,6 +100,7 @@ SPN_REGISTER_ASSET_LOADER(spn::Mesh, [](spn::AssetLoad& load) -> std::shared_ptr
     }
     std::string error;
     auto mesh = spn::LoadGltfMesh(load.file(), &error);
+    if (mesh && !mesh->Validate(&error)) mesh = nullptr;
     if (!mesh) load.Fail(error);
     return mesh;
 })

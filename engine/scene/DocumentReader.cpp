@@ -47,6 +47,7 @@ void DocumentReader::ReadScene(std::shared_ptr<const JsonSource> source) {
     const Json* objects = Member(root, "objects");
     if (!objects) return Error(src, &root, "a scene needs \"objects\"");
     ReadChildren(*objects, src, -1, 0, "");
+    ReadQueued();
 }
 
 void DocumentReader::ReadPrefab(std::shared_ptr<const JsonSource> source) {
@@ -54,13 +55,23 @@ void DocumentReader::ReadPrefab(std::shared_ptr<const JsonSource> source) {
     doc_->file = src.file;
     doc_->sources.push_back(std::move(source));
     ReadObject(src.root, src, -1, 0, "");
+    ReadQueued();
     if (!doc_->objects.empty()) doc_->name = doc_->objects.front().name;
 }
 
 void DocumentReader::ReadChildren(const Json& j, const JsonSource& src, int parent, int scope,
                                   const std::string& idPrefix) {
     if (!j.is_array()) return Error(src, &j, "expects an array of objects, got " + DescribeJson(j));
-    for (const Json& child : j) ReadObject(child, src, parent, scope, idPrefix);
+    // Pushed last first, so objects are read (and numbered) in the file's order, depth first.
+    for (auto it = j.rbegin(); it != j.rend(); ++it) queued_.push_back({&*it, &src, parent, scope, idPrefix});
+}
+
+void DocumentReader::ReadQueued() {
+    while (!queued_.empty()) {
+        Queued next = std::move(queued_.back());
+        queued_.pop_back();
+        ReadObject(*next.entry, *next.src, next.parent, next.scope, next.idPrefix);
+    }
 }
 
 void DocumentReader::RegisterId(const std::string& id, int object, int scope, const JsonSource& src, const Json& at) {

@@ -1,5 +1,7 @@
 #include "game/core/UIManager.hpp"
 
+#include <climits>
+
 #include "engine/log/Log.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/reflect/Registry.hpp"
@@ -22,7 +24,14 @@ namespace spn::game {
 
 namespace {
 constexpr int kLevelReward = 500;
+
+// A balance edited or saved near the limit stops there instead of wrapping negative.
+void PayLevelReward(SettingsStore& prefs) {
+    int balance = prefs.GetInt(keys::kReward);
+    if (__builtin_add_overflow(balance, kLevelReward, &balance)) balance = INT_MAX;
+    prefs.SetInt(keys::kReward, balance);
 }
+}  // namespace
 
 void UIManager::Start() {
     FrameworkComponent::Start();
@@ -54,7 +63,7 @@ void UIManager::MissionComplete(int /*Coin: the activity's figure; a level alway
     if (MissionCompletePanel) MissionCompletePanel->SetActive(true);
     Focus(true);
     SettingsStore& prefs = world().prefs();
-    prefs.SetInt(keys::kReward, prefs.GetInt(keys::kReward) + kLevelReward);
+    PayLevelReward(prefs);
     AddsCalling::Show_Ads(world());
     ReportScreen("Level Completed = " + std::to_string(prefs.GetInt(keys::kActivity)));
 }
@@ -67,8 +76,7 @@ void UIManager::MissionFailed() {
 }
 
 void UIManager::Double_Rwward() {
-    SettingsStore& prefs = world().prefs();
-    prefs.SetInt(keys::kReward, prefs.GetInt(keys::kReward) + kLevelReward);
+    PayLevelReward(world().prefs());
     AddsCalling::Show_Rewarded_Ads(world());
 }
 

@@ -1,6 +1,7 @@
 #include "game/core/UIManager.hpp"
 
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -162,6 +163,12 @@ TEST_F(UIManagerTest, ALevelPaysFiveHundredWhateverItsCashAndTheDoubleRewardAsMu
     activities[2]->ActivityComplete();
     hud->Double_Rwward();
     EXPECT_EQ(Pref("reward"), 1000) << "paid whatever becomes of the video";
+    for (int nearLimit : {INT_MAX - 500, INT_MAX - 1, INT_MAX}) {
+        SetPref("reward", nearLimit);
+        hud->Double_Rwward();
+        EXPECT_EQ(Pref("reward"), INT_MAX) << "stops at the limit from " << nearLimit;
+    }
+    SetPref("reward", 1000);
 
     SetPref("Activity", 3);
     hud->MissionFailed();
