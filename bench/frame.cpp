@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetCache.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/particles/ParticleSystem.hpp"
@@ -18,6 +19,8 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -118,6 +121,38 @@ void RunFrames(benchmark::State& state, bool effectsAndUi) {
 void BM_FrameMeshes(benchmark::State& state) { RunFrames(state, false); }
 void BM_FrameMeshesParticlesUi(benchmark::State& state) { RunFrames(state, true); }
 
+// The gameplay scene as a player sees it: level 2 (no opening cutscene), the player standing
+// in the workshop under the orbit camera, once the fade from black is over.
+void BM_GameplayFrame(benchmark::State& state) {
+    spn::World world;
+    world.Get<spn::AssetCache>().SetRoot(SPN_ASSET_DIR);
+    world.prefs().SetInt("Activity", 1);
+    spn::WindowOptions options;
+    options.vsync = false;
+    spn::WindowHost host(options, 1.0f / 60.0f);
+    if (!host.Open(world)) {
+        state.SkipWithError("no window: run under xvfb-run -s \"-screen 0 1280x720x24\"");
+        return;
+    }
+    world.time.targetFrameRate = 0;
+    if (!world.Get<spn::SceneManager>().LoadScene("Gameplay")) {
+        state.SkipWithError("the gameplay scene does not load");
+        return;
+    }
+    for (int i = 0; i < 180; ++i) {
+        world.Step(1.0f / 60.0f);
+        host.EndFrame(world);
+    }
+    for (auto _ : state) {
+        world.Step(1.0f / 60.0f);
+        host.EndFrame(world);
+        glFinish();
+    }
+    state.counters["draws"] = host.renderer()->stats().meshDraws;
+    state.counters["triangles"] = host.renderer()->stats().triangles;
+    host.Close(world);
+}
+
 // The same scene's draw lists, built as the renderer builds them each frame, with no window.
 void BM_DrawLists(benchmark::State& state) {
     spn::World world;
@@ -138,4 +173,5 @@ void BM_DrawLists(benchmark::State& state) {
 
 BENCHMARK(BM_FrameMeshes)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameMeshesParticlesUi)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawLists)->Arg(300)->Unit(benchmark::kMicrosecond);

@@ -135,12 +135,13 @@ void GlMesh::Upload(const Mesh& mesh) {
     glBindVertexArray(0);
 }
 
-void GlMesh::DrawRun(int subMesh) const {
-    if (subMesh < 0 || subMesh >= static_cast<int>(runs_.size())) return;
+int GlMesh::DrawRun(int subMesh) const {
+    if (subMesh < 0 || subMesh >= static_cast<int>(runs_.size())) return 0;
     const Run& run = runs_[static_cast<size_t>(subMesh)];
-    if (run.indexCount <= 0) return;
+    if (run.indexCount <= 0) return 0;
     glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(run.indexStart) * sizeof(uint32_t)));
+    return run.indexCount / 3;
 }
 
 }  // namespace spn::gl

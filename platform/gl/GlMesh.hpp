@@ -30,7 +30,8 @@ public:
     // Uploads (again) from the mesh; buffers of the same size are overwritten in place.
     void Upload(const Mesh& mesh);
     void Bind() const { glBindVertexArray(vao_); }
-    void DrawRun(int subMesh) const;
+    // Draws one submesh's triangles; returns how many.
+    int DrawRun(int subMesh) const;
     int runCount() const { return static_cast<int>(runs_.size()); }
     bool IsValid() const { return vao_ != 0 && indexCount_ > 0; }
 

@@ -79,7 +79,7 @@ void MeshPass::Draw(const DrawList& list, const CameraPass& pass, GpuResources& 
                 mesh.Bind();
                 boundMesh = &mesh;
             }
-            mesh.DrawRun(d.subMesh);
+            stats.triangles += mesh.DrawRun(d.subMesh);
             ++stats.meshDraws;
         }
     };
