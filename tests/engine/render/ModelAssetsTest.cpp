@@ -118,8 +118,8 @@ bool Overlap(const Triangle& a, const Triangle& b) {
 }
 
 // The painted panels' slot 0 is what the paint task covers: every texel it paints must belong
-// to one place on the car, and the panels should fill much of the texture, since coverage
-// counts the whole texture.
+// to one place on the car, and the panels should fill much of the texture, so that the paint
+// has texels enough to look smooth.
 TEST(ModelAssetsTest, PaintedPanelsHaveTheirOwnUvInTheUnitSquare) {
     for (const char* name : {"car_body", "car_bonnet", "car_door_left", "car_door_left_dented", "car_door_right"}) {
         SCOPED_TRACE(name);
