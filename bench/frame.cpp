@@ -93,29 +93,42 @@ void AddScene(spn::World& world, int meshes, bool effectsAndUi) {
     }
 }
 
-void RunFrames(benchmark::State& state, bool effectsAndUi) {
-    spn::World world;
+// A 1280x720 window without vsync or frame pacing; null (and the benchmark skipped) without a display.
+std::unique_ptr<spn::WindowHost> OpenWindow(spn::World& world, benchmark::State& state) {
     spn::WindowOptions options;
     options.vsync = false;
-    spn::WindowHost host(options, 1.0f / 60.0f);
-    if (!host.Open(world)) {
+    auto host = std::make_unique<spn::WindowHost>(options, 1.0f / 60.0f);
+    if (!host->Open(world)) {
         state.SkipWithError("no window: run under xvfb-run -s \"-screen 0 1280x720x24\"");
-        return;
+        return nullptr;
     }
     world.time.targetFrameRate = 0;  // no pacing: measure the frame itself
-    AddScene(world, static_cast<int>(state.range(0)), effectsAndUi);
-    world.Step(1.0f / 60.0f);
-    if (effectsAndUi) world.FindFirst<spn::ParticleSystem>()->Emit(300);
-    host.EndFrame(world);  // uploads happen here, not in the timed frames
+    return host;
+}
+
+// The timed frames, each stepped, drawn, shown and finished on the GPU.
+void TimeFrames(benchmark::State& state, spn::World& world, spn::WindowHost& host) {
     for (auto _ : state) {
         world.Step(1.0f / 60.0f);
         host.EndFrame(world);
         glFinish();
     }
     state.counters["draws"] = host.renderer()->stats().meshDraws;
+    state.counters["triangles"] = host.renderer()->stats().triangles;
     state.counters["frames_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     host.Close(world);
+}
+
+void RunFrames(benchmark::State& state, bool effectsAndUi) {
+    spn::World world;
+    auto host = OpenWindow(world, state);
+    if (!host) return;
+    AddScene(world, static_cast<int>(state.range(0)), effectsAndUi);
+    world.Step(1.0f / 60.0f);
+    if (effectsAndUi) world.FindFirst<spn::ParticleSystem>()->Emit(300);
+    host->EndFrame(world);  // uploads happen here, not in the timed frames
+    TimeFrames(state, world, *host);
 }
 
 void BM_FrameMeshes(benchmark::State& state) { RunFrames(state, false); }
@@ -127,30 +140,17 @@ void BM_GameplayFrame(benchmark::State& state) {
     spn::World world;
     world.Get<spn::AssetCache>().SetRoot(SPN_ASSET_DIR);
     world.prefs().SetInt("Activity", 1);
-    spn::WindowOptions options;
-    options.vsync = false;
-    spn::WindowHost host(options, 1.0f / 60.0f);
-    if (!host.Open(world)) {
-        state.SkipWithError("no window: run under xvfb-run -s \"-screen 0 1280x720x24\"");
-        return;
-    }
-    world.time.targetFrameRate = 0;
+    auto host = OpenWindow(world, state);
+    if (!host) return;
     if (!world.Get<spn::SceneManager>().LoadScene("Gameplay")) {
         state.SkipWithError("the gameplay scene does not load");
         return;
     }
     for (int i = 0; i < 180; ++i) {
         world.Step(1.0f / 60.0f);
-        host.EndFrame(world);
+        host->EndFrame(world);
     }
-    for (auto _ : state) {
-        world.Step(1.0f / 60.0f);
-        host.EndFrame(world);
-        glFinish();
-    }
-    state.counters["draws"] = host.renderer()->stats().meshDraws;
-    state.counters["triangles"] = host.renderer()->stats().triangles;
-    host.Close(world);
+    TimeFrames(state, world, *host);
 }
 
 // The same scene's draw lists, built as the renderer builds them each frame, with no window.

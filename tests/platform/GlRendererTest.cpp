@@ -241,11 +241,11 @@ TEST(GlRenderer, BendsASkinnedMeshByItsBonesAndShowsTheModelsTexture) {
     World world;
     auto host = OpenTestWindow(world);
     ASSERT_TRUE(host);
-    Camera& camera = AddCamera(world, {0, 0, -10}, kBackground);
-    AddSun(world, {20, -10, 0});
     SkinnedColumn column = AddSkinnedColumn(world, {1, -2, 0});
     column.rig->transform().SetLocalScale(glm::vec3(2.0f));
     column.spine->SetLocalEulerAngles({0, 0, 90});
+    Camera& camera = AddCamera(world, {0, 0, -10}, kBackground);
+    AddSun(world, {20, -10, 0});
     world.Step(0.02f);
 
     const Pixels picture = DrawAndRead(*host, world);

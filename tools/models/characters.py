@@ -233,42 +233,9 @@ def sphere(centre, radii, segments=16, rings=10):
 
 
 # ---------------------------------------------------------------------------------------------
-# The people. Colours are sRGB; parts name the colour a face takes.
+# The people (tools/models/people.json). Parts name the colour a face takes.
 
-PEOPLE = {
-    "male_mechanic": {
-        "skeleton": "male",
-        "build": {"width": 1.0, "hips": 1.0, "waist": 1.0, "bust": 1.0, "arms": 1.0, "legs": 1.0},
-        "colours": {"skin": "#E2B48C", "shirt": "#3D73C7", "sleeve": "#24497F", "trousers": "#27344A",
-                    "belt": "#3A2A1E", "boots": "#4A3525", "gloves": "#D9822B", "hair": "#3B2A1A",
-                    "eyes": "#1A1A1A", "mouth": "#9C5A4A", "badge": "#F2C230"},
-        "sleeves": "short", "hair": "short", "gloves": True,
-    },
-    "female_mechanic": {
-        "skeleton": "female",
-        "build": {"width": 0.9, "hips": 1.1, "waist": 0.9, "bust": 1.12, "arms": 0.88, "legs": 0.93},
-        "colours": {"skin": "#C98E66", "shirt": "#2BB08C", "sleeve": "#156B5A", "trousers": "#4B3B6B",
-                    "belt": "#5A2E4A", "boots": "#2B2B2B", "gloves": "#E8C547", "hair": "#7A3E1C",
-                    "eyes": "#1A1A1A", "mouth": "#A8504A", "badge": "#F2F2EC"},
-        "sleeves": "short", "hair": "ponytail", "gloves": True,
-    },
-    "customer": {
-        "skeleton": "female",
-        "build": {"width": 0.88, "hips": 1.08, "waist": 0.88, "bust": 1.1, "arms": 0.86, "legs": 0.9},
-        "colours": {"skin": "#EBC4A4", "shirt": "#C0392B", "sleeve": "#C0392B", "trousers": "#3F5F8F",
-                    "belt": "#2C2C2C", "boots": "#F2F2EC", "gloves": "#EBC4A4", "hair": "#E3C27A",
-                    "eyes": "#2A3A4A", "mouth": "#B0444A", "badge": "#C0392B"},
-        "sleeves": "long", "hair": "bob", "gloves": False,
-    },
-    "colleague": {
-        "skeleton": "male",
-        "build": {"width": 1.06, "hips": 1.04, "waist": 1.12, "bust": 1.06, "arms": 1.05, "legs": 1.0},
-        "colours": {"skin": "#B07850", "shirt": "#6E7B85", "sleeve": "#6E7B85", "trousers": "#6E7B85",
-                    "belt": "#E67E22", "boots": "#2B2B2B", "gloves": "#2C2C2C", "hair": "#E67E22",
-                    "eyes": "#1A1A1A", "mouth": "#7A4A3A", "badge": "#E67E22"},
-        "sleeves": "long", "hair": "cap", "gloves": True,
-    },
-}
+PEOPLE = read_json(os.path.join(os.path.dirname(os.path.abspath(__file__)), "people.json"))
 SWATCH = 8   # pixels a side
 GRID = 4     # swatches a row of the texture
 
