@@ -15,6 +15,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/DrawList.hpp"
@@ -150,6 +151,15 @@ void BM_GameplayFrame(benchmark::State& state) {
         world.Step(1.0f / 60.0f);
         host->EndFrame(world);
     }
+    // Every triangle of the scene's shown renderers, in view or not.
+    spn::DrawList scene;
+    scene.Build(world);
+    int64_t triangles = 0;
+    for (const auto& item : scene.scene().meshes)
+        for (int sub = 0; sub < item.mesh->subMeshCount(); ++sub)
+            if (sub < static_cast<int>(item.renderer->materials.size()) && item.renderer->materials[sub])
+                triangles += static_cast<int64_t>(item.mesh->SubMeshIndices(sub).size() / 3);
+    state.counters["scene_triangles"] = static_cast<double>(triangles);
     TimeFrames(state, world, *host);
 }
 
