@@ -174,6 +174,18 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(at);
 }
 
+Transform* Transform::FindByName(std::string_view name) const {
+    for (bool includeInactive : {false, true}) {
+        const GameObject* found = nullptr;
+        gameObject().VisitSubtree(includeInactive, [&](const GameObject& go) {
+            if (go.name == name && !go.destroyPending()) found = &go;
+            return found == nullptr;
+        });
+        if (found) return &found->transform();
+    }
+    return nullptr;
+}
+
 std::string Transform::Path() const {
     std::string path = gameObject().name;
     for (const Transform* t = parent_; t; t = t->parent_) path = t->gameObject().name + "/" + path;
