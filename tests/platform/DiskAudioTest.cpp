@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/tasks/MakeChildEvent.hpp"
 #include "platform/audio/MixerAudioBackend.hpp"
 #include "support/TempFolder.hpp"
 #include "tests/platform/VirtualDisplay.hpp"
@@ -104,14 +105,10 @@ TEST(DiskAudio, TheWorkshopIsHeardUntilTheSoundSwitchMutesIt) {
     GameObject* next = world.FindByPath("HUD/Dialogue Box/Next");
     ASSERT_TRUE(next && next->GetComponent<Button>());
     next->GetComponent<Button>()->Press();
-    // The job's last step: the new oil can over the filler.
+    // The job's last step, as the new oil can reaches the filler.
     GameObject* filler = world.FindByPath("Activities/Level 3/Filler");
-    GameObject* can = world.FindByPath("Activities/Level 3/Oil Can");
-    ASSERT_TRUE(filler && can);
-    filler->SetActive(true);
-    can->SetActive(true);
-    can->transform().SetPosition(filler->transform().Position());
-    world.Step(0.02f);  // one physics step while the can is there, before it glides back to the hand
+    ASSERT_TRUE(filler && filler->GetComponent<game::MakeChildEvent>());
+    filler->GetComponent<game::MakeChildEvent>()->OnTriggerEnterEvent.Invoke();
     const size_t muted = SampleCount(file);
     // The level completes two seconds of game time later, however slowly the frames come.
     const GameObject* complete = world.FindByPath("HUD/MissionComplete");
