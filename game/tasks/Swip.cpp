@@ -17,6 +17,12 @@ void Swip::Start() {
 void Swip::IsSwipeDown(bool canSwipe) { Down_Swipe = canSwipe; }
 
 void Swip::Update() {
+    // A stopped level (the pause shade up) takes no gesture or key, and forgets a stroke begun
+    // before it stopped: strokes on the shade are the shade's.
+    if (world().time.timeScale <= 0.0f) {
+        pointer_ = kNoGesture;
+        return;
+    }
     const Input& input = world().input();
     if (input.GetKeyDown(KeyCode::Space)) UpSwipe_Event.Invoke();
     if (input.GetKeyDown(KeyCode::KeypadEnter)) Down_Swipe_Event.Invoke();

@@ -17,6 +17,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/tasks/MakeChildEvent.hpp"
 #include "platform/audio/MixerAudioBackend.hpp"
 #include "support/TempFolder.hpp"
 #include "tests/platform/VirtualDisplay.hpp"
@@ -86,7 +87,7 @@ TEST(DiskAudio, TheWorkshopIsHeardUntilTheSoundSwitchMutesIt) {
     ASSERT_TRUE(host);
     ASSERT_TRUE(host->audio() && host->audio()->hasDevice()) << "the disk driver opened no device";
     world.Get<AssetCache>().SetRoot(SPN_ASSET_DIR);
-    world.prefs().SetInt("Activity", 2);  // a level without the opening cutscene, still a stand-in job
+    world.prefs().SetInt("Activity", 2);  // the oil change: a level without the opening cutscene
     ASSERT_TRUE(world.Get<SceneManager>().LoadScene("Gameplay"));
 
     // The ambience loops from the start.
@@ -97,13 +98,23 @@ TEST(DiskAudio, TheWorkshopIsHeardUntilTheSoundSwitchMutesIt) {
     EXPECT_GT(Rms(heard), 100.0) << "half a second of the ambience is near silence";
 
     // Switched off: once the buffers already mixed have gone out, every sample is zero, and
-    // sounds started meanwhile (the click and the stings of a finished job) are held too.
+    // sounds started meanwhile (a button's click, the last step's ring and the level's sting
+    // with the payment) are held too.
     AudioListener::SetPause(world, true);
     RunFor(world, *host, 0.3);
-    GameObject* finish = world.FindByPath("HUD/Indicators/Jobs/FinishJob3");
-    ASSERT_TRUE(finish && finish->GetComponent<Button>());
-    finish->GetComponent<Button>()->Press();
+    GameObject* next = world.FindByPath("HUD/Dialogue Box/Next");
+    ASSERT_TRUE(next && next->GetComponent<Button>());
+    next->GetComponent<Button>()->Press();
+    // The job's last step, as the new oil can reaches the filler.
+    GameObject* filler = world.FindByPath("Activities/Level 3/Filler");
+    ASSERT_TRUE(filler && filler->GetComponent<game::MakeChildEvent>());
+    filler->GetComponent<game::MakeChildEvent>()->OnTriggerEnterEvent.Invoke();
     const size_t muted = SampleCount(file);
+    // The level completes two seconds of game time later, however slowly the frames come.
+    const GameObject* complete = world.FindByPath("HUD/MissionComplete");
+    ASSERT_TRUE(complete);
+    for (int i = 0; i < 40 && !complete->activeInHierarchy(); ++i) RunFor(world, *host, 0.25);
+    EXPECT_TRUE(complete->activeInHierarchy()) << "the oil change did not complete";
     RunFor(world, *host, 0.7);
     const std::vector<int16_t> after = SamplesFrom(file, muted);
     EXPECT_GT(after.size(), 44100u);

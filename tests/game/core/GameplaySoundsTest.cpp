@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/tasks/Drag_Object.hpp"
 
 namespace spn::game {
 namespace {
@@ -35,6 +36,17 @@ protected:
         ASSERT_TRUE(object) << path;
         object->GetComponent<Button>()->Press();
     }
+    // The oil change's last step: the new can, brought out, over the filler.
+    void FillOil() {
+        GameObject* filler = world.FindByPath("Activities/Level 3/Filler");
+        GameObject* can = world.FindByPath("Activities/Level 3/Oil Can");
+        ASSERT_TRUE(filler && can);
+        filler->SetActive(true);
+        can->SetActive(true);
+        can->transform().SetPosition(filler->transform().Position());
+        world.Step(kFrame);
+        ASSERT_FALSE(can->GetComponent<Drag_Object>()->enabled()) << "the filler took no can";
+    }
 
     World world;
 };
@@ -48,10 +60,15 @@ TEST_F(GameplaySoundsTest, TheWorkshopHumsAButtonClicksAndAFinishedJobStingsThen
         return c.clip == "sounds/workshop_ambience.ogg" && c.loop;
     }));
     EXPECT_EQ(Started("sounds/click.wav"), 0u);
-    Click("HUD/Indicators/Jobs/FinishJob3");
+    Click("HUD/Dialogue Box/Next");
     world.Step(kFrame);
     EXPECT_EQ(Started("sounds/click.wav"), 1u);
+    // The job's last step rings as it is done; the level's sting follows once the activity
+    // completes, and the payment after that.
+    FillOil();
     EXPECT_EQ(Started("sounds/complete.wav"), 1u);
+    Run(2.2f);
+    EXPECT_EQ(Started("sounds/complete.wav"), 2u);
     EXPECT_EQ(Started("sounds/cash.wav"), 0u) << "the payment rings up after the sting";
     Run(1.0f);
     EXPECT_EQ(Started("sounds/cash.wav"), 1u);

@@ -110,6 +110,31 @@ TEST_F(SwipTest, TheFlagsGateTheSwipesButNotTheKeys) {
     EXPECT_TRUE(Notes().empty());
 }
 
+TEST_F(SwipTest, AStoppedLevelTakesNoStrokeNorKeyAndDropsAStrokeBegunBeforeIt) {
+    world.time.timeScale = 0.0f;
+    Stroke({500, 100}, {500, 700});
+    world.input().QueueKey(KeyCode::Space, true);
+    world.Step(kFrame);
+    world.input().QueueKey(KeyCode::Space, false);
+    world.Step(kFrame);
+    EXPECT_EQ(up.calls, 0);
+    EXPECT_TRUE(Notes().empty());
+
+    // A finger that landed before the stop and lifts after it makes no gesture either.
+    using P = TouchPhase;
+    world.time.timeScale = 1.0f;
+    PlayFingers(world, {{{0, {500, 700}, P::Began}}});
+    world.time.timeScale = 0.0f;
+    PlayFingers(world, {{{0, {500, 400}, P::Moved}}});
+    world.time.timeScale = 1.0f;
+    PlayFingers(world, {{{0, {500, 100}, P::Ended}}, {}});
+    EXPECT_EQ(down.calls, 0);
+    EXPECT_TRUE(Notes().empty());
+
+    Stroke({500, 100}, {500, 700});
+    EXPECT_EQ(up.calls, 1);
+}
+
 TEST_F(SwipTest, OnlyAFingerAloneFromLandingToLiftingMakesAGesture) {
     using P = TouchPhase;
     // A pinch: nothing while two fingers touch, and nothing when the last one lifts after.
