@@ -39,7 +39,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T&>(AddComponent(MakeComponent<T>(std::forward<Args>(args)...)));
     }
     Component& AddComponent(std::unique_ptr<Component> component);
 
@@ -99,6 +99,7 @@ public:
 
 private:
     friend class World;
+    friend struct WorldInvariantsAccess;
     GameObject(World& world, std::string name, int sceneId);
 
     World* world_;
@@ -109,6 +110,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // kept by the world as objects and parents change
     bool destroyPending_ = false;
+    size_t worldIndex_ = 0;       // in the world's list of objects
+    int32_t awaitingSlot_ = -1;  // in the world's list of objects waiting for activation
 };
 
 }  // namespace spn

@@ -79,13 +79,13 @@ public:
 private:
     friend class GameObject;
     friend class World;
-    std::vector<Transform*>& SiblingList();
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    int32_t rootSlot_ = -1;  // in the world's roots while it is one
 };
 
 }  // namespace spn
