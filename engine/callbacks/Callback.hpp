@@ -50,17 +50,34 @@ public:
         };
     }
 
+    // The same callback as Callback(target, Method), called through `call`: a captureless
+    // lambda that calls Method on its argument, `[](T& t) { t.Method(); }`. Written where the
+    // target's class is known, it calls straight into a final class, where a member pointer
+    // always goes through the class's table of virtual functions.
+    template <auto Method, class T, class Call>
+    requires(std::is_empty_v<Call> && std::is_default_constructible_v<Call>) static Callback
+        Of(T* target, Call) {
+        using C = std::remove_const_t<typename MemberOf<decltype(Method)>::Class>;
+        Callback callback(target, Method);
+        callback.thunk_ = [](void* self, const unsigned char*, Args... args) {
+            Call{}(*static_cast<T*>(static_cast<C*>(self)), args...);
+        };
+        return callback;
+    }
+
     void operator()(Args... args) const {
         if (watchesLife_ && life_.expired()) return;
         thunk_(target_, code_, args...);
     }
 
-    // Every kind calls through one thunk on its target and code, so a callback's identity is
-    // those three: the thunk tells the kinds (and a member's class) apart.
+    // A callback is its target and code: a member function's target is never null and its code
+    // never all zero, a free function's target is null, a callable's target is the callable
+    // and its code zero. One object's member pointers that agree byte for byte call the same
+    // function (or the same virtual slot), whatever class they were taken through.
     bool operator==(const Callback& other) const {
-        return thunk_ == other.thunk_ && target_ == other.target_ && std::memcmp(code_, other.code_, sizeof(code_)) == 0;
+        return target_ == other.target_ && std::memcmp(code_, other.code_, sizeof(code_)) == 0;
     }
-    // Equal callbacks hash alike (by target and code; the thunk only tells kinds apart).
+    // Equal callbacks hash alike.
     size_t Hash() const {
         const size_t code = std::hash<std::string_view>{}({reinterpret_cast<const char*>(code_), sizeof(code_)});
         return code ^ (std::hash<const void*>{}(target_) + 0x9e3779b97f4a7c15ull + (code << 6) + (code >> 2));
@@ -72,7 +89,19 @@ public:
     const void* Target() const { return kind_ == Kind::Method ? target_ : nullptr; }
 
 private:
+    template <class...>
+    friend class CallbackList;
     enum class Kind : unsigned char { Method, Function, Callable };
+    template <class M>
+    struct MemberOf;
+    template <class C>
+    struct MemberOf<void (C::*)(Args...)> {
+        using Class = C;
+    };
+    template <class C>
+    struct MemberOf<void (C::*)(Args...) const> {
+        using Class = const C;
+    };
     struct Probe {};
     static constexpr size_t kCodeBytes = sizeof(void(Probe::*)());
     using Thunk = void (*)(void* target, const unsigned char* code, Args... args);

@@ -59,7 +59,7 @@ public:
             if (!Contains(callback)) return *this;
             return Copy().Remove(callback);
         }
-        const uint64_t version = store_->version + 1;
+        const uint32_t version = store_->version + 1;
         if (!store_->RemoveNewest(callback, version)) return *this;
         store_->version = version;
         if (size_ == 1) return CallbackList();
@@ -80,7 +80,7 @@ public:
         // The list's owner may go during the call (a scene load from a callback): hold the entries.
         const std::shared_ptr<Store> store = store_;
         if (!store) return;
-        Visit(store.get(), end_, version_, [&](const Entry& entry) { entry(args...); });
+        Visit(store->calls, end_, version_, end_ != size_, [&](const Call& call, uint32_t) { call(args...); });
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -88,7 +88,7 @@ public:
     size_t size() const { return size_; }
     bool Contains(const Entry& callback) const {
         bool found = false;
-        Visit(store_.get(), end_, version_, [&](const Entry& entry) { found = found || entry == callback; });
+        VisitEntries([&](const Entry& entry) { found = found || entry == callback; });
         return found;
     }
     // The same entries, in the same order.
@@ -96,58 +96,80 @@ public:
         if (size_ != other.size_) return false;
         if (store_ == other.store_ && version_ == other.version_) return true;
         std::vector<const Entry*> mine;
-        Visit(store_.get(), end_, version_, [&](const Entry& entry) { mine.push_back(&entry); });
+        VisitEntries([&](const Entry& entry) { mine.push_back(&entry); });
         size_t i = 0;
         bool same = true;
-        Visit(other.store_.get(), other.end_, other.version_, [&](const Entry& entry) { same = same && *mine[i++] == entry; });
+        other.VisitEntries([&](const Entry& entry) { same = same && *mine[i++] == entry; });
         return same;
     }
 
 private:
-    static constexpr uint64_t kNever = std::numeric_limits<uint64_t>::max();
+    static constexpr uint32_t kNever = std::numeric_limits<uint32_t>::max();
     static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
     static constexpr uint32_t kFirstChunk = 16;
     static constexpr uint32_t kCompactAbove = 64;
 
+    // What invoking an entry reads, kept apart from the rest of it so that a walk over a long
+    // list reads little memory.
+    struct Call {
+        typename Entry::Thunk thunk;
+        void* target;
+        const unsigned char* code;  // in the entry's slot, which never moves
+        std::weak_ptr<Object*> life;
+        uint32_t removedAt;  // the first version without it
+        bool watchesLife;
+
+        void operator()(Args... args) const {
+            if (watchesLife && life.expired()) return;
+            thunk(target, code, args...);
+        }
+    };
     struct Slot {
         Entry entry;
-        uint64_t removedAt = kNever;  // the first version without it
-        uint32_t older = kNone;       // the slot before it equal by hash, while it is in
+        uint32_t older = kNone;  // the slot before it equal by hash, while it is in the newest list
     };
-    // The log: every entry ever added, in order, each marked with the version that removed it.
-    // Chunk c holds slots [ChunkStart(c), ChunkStart(c + 1)) and never grows past that, so slots
-    // stay put while a list over them is invoked.
+    // A log in chunks: chunk c holds [ChunkStart(c), ChunkStart(c + 1)) and never grows past
+    // that, so nothing in it moves while a list over it is invoked.
     static uint32_t ChunkStart(size_t c) { return c == 0 ? 0 : kFirstChunk << (c - 1); }
+    template <class T>
+    using Chunks = std::vector<std::vector<T>>;
+    template <class T>
+    static T& At(Chunks<T>& chunks, uint32_t i) {
+        const auto c = static_cast<size_t>(std::bit_width(i / kFirstChunk));
+        return chunks[c][i - ChunkStart(c)];
+    }
+
+    // The log: every entry ever added, in order, each marked with the version that removed it.
     struct Store {
-        std::vector<std::vector<Slot>> chunks;
+        Chunks<Slot> slots;
+        Chunks<Call> calls;  // one per slot
         uint32_t count = 0;
-        uint64_t version = 0;  // of the newest list over the log
+        uint32_t version = 0;  // of the newest list over the log
         // Per hash, the newest slot that is in the newest list; the rest through `older`.
         std::unordered_map<size_t, uint32_t> newest;
 
-        Slot& At(uint32_t i) {
-            const auto c = static_cast<size_t>(std::bit_width(i / kFirstChunk));
-            return chunks[c][i - ChunkStart(c)];
-        }
         void Append(Entry entry) {
-            if (count == ChunkStart(chunks.size()))
-                chunks.emplace_back().reserve(ChunkStart(chunks.size() + 1) - ChunkStart(chunks.size()));
-            const size_t hash = entry.Hash();
-            const auto [at, fresh] = newest.try_emplace(hash, count);
-            chunks.back().push_back(Slot{std::move(entry), kNever, fresh ? kNone : at->second});
+            if (count == ChunkStart(slots.size())) {
+                const uint32_t capacity = ChunkStart(slots.size() + 1) - ChunkStart(slots.size());
+                slots.emplace_back().reserve(capacity);
+                calls.emplace_back().reserve(capacity);
+            }
+            const auto [at, fresh] = newest.try_emplace(entry.Hash(), count);
+            const Entry& e = slots.back().emplace_back(Slot{std::move(entry), fresh ? kNone : at->second}).entry;
+            calls.back().push_back(Call{e.thunk_, e.target_, e.code_, e.life_, kNever, e.watchesLife_});
             at->second = count++;
         }
         // Marks the last entry of the newest list equal to `callback` removed from `version` on.
-        bool RemoveNewest(const Entry& callback, uint64_t version) {
+        bool RemoveNewest(const Entry& callback, uint32_t version) {
             const auto at = newest.find(callback.Hash());
             if (at == newest.end()) return false;
-            for (uint32_t i = at->second, newer = kNone; i != kNone; newer = i, i = At(i).older) {
-                Slot& slot = At(i);
+            for (uint32_t i = at->second, newer = kNone; i != kNone; newer = i, i = At(slots, i).older) {
+                Slot& slot = At(slots, i);
                 if (!(slot.entry == callback)) continue;
-                if (newer != kNone) At(newer).older = slot.older;
+                if (newer != kNone) At(slots, newer).older = slot.older;
                 else if (slot.older != kNone) at->second = slot.older;
                 else newest.erase(at);
-                slot.removedAt = version;
+                At(calls, i).removedAt = version;
                 return true;
             }
             return false;
@@ -159,30 +181,40 @@ private:
         list.store_ = std::make_shared<Store>();
         return list;
     }
-    // Whether this is the newest list over its log (or an empty one), which may extend it.
-    bool Newest() const { return !store_ || store_->version == version_; }
+    // Whether this is the newest list over its log (or an empty one), which may extend it. A
+    // log whose versions ran out is copied like an older list's.
+    bool Newest() const { return !store_ || (store_->version == version_ && version_ < kNever - 1); }
     CallbackList Copy() const {
         CallbackList copy = Fresh();
-        Visit(store_.get(), end_, version_, [&](const Entry& entry) { copy.store_->Append(entry); });
+        VisitEntries([&](const Entry& entry) { copy.store_->Append(entry); });
         copy.end_ = copy.size_ = size_;
         return copy;
     }
-    // The entries of one version of a log, in order. Static, so that it reads nothing of the
+    // The calls of one version of a log, in order, with their indices; `anyRemoved` when the
+    // version lacks some of the slots before its end. Static, so that it reads nothing of the
     // list it was called for (an entry may destroy that list's owner).
     template <class F>
-    static void Visit(const Store* store, uint32_t end, uint64_t version, F&& visit) {
-        if (!store) return;
+    static void Visit(const Chunks<Call>& calls, uint32_t end, uint32_t version, bool anyRemoved, F&& visit) {
         for (size_t chunk = 0; ChunkStart(chunk) < end; ++chunk) {
             // Looked up again per chunk: an entry that adds to the log may move the chunk list.
-            const Slot* slots = store->chunks[chunk].data();
-            const uint32_t n = std::min(end, ChunkStart(chunk + 1)) - ChunkStart(chunk);
-            for (uint32_t i = 0; i < n; ++i)
-                if (slots[i].removedAt > version) visit(slots[i].entry);
+            const Call* at = calls[chunk].data();
+            const uint32_t first = ChunkStart(chunk), n = std::min(end, ChunkStart(chunk + 1)) - first;
+            if (!anyRemoved)
+                for (uint32_t i = 0; i < n; ++i) visit(at[i], first + i);
+            else
+                for (uint32_t i = 0; i < n; ++i)
+                    if (at[i].removedAt > version) visit(at[i], first + i);
         }
+    }
+    template <class F>
+    void VisitEntries(F&& visit) const {
+        if (!store_) return;
+        Visit(store_->calls, end_, version_, end_ != size_,
+              [&](const Call&, uint32_t i) { visit(At(store_->slots, i).entry); });
     }
 
     std::shared_ptr<Store> store_;  // null when empty
-    uint64_t version_ = 0;
+    uint32_t version_ = 0;
     uint32_t end_ = 0;   // the slots [0, end_) of the log were added by this version
     uint32_t size_ = 0;  // how many of those it still holds
 };
