@@ -34,7 +34,8 @@ double Seconds(F& run) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Untimed work around each round of the figure (making what it consumes, measuring what it left).
+// Untimed work around each round of one side (making what it consumes, warming what it reads,
+// measuring what it left).
 struct Around {
     std::function<void()> before = [] {};
     std::function<void()> after = [] {};
@@ -44,10 +45,11 @@ struct Around {
 // and `ratio` (figure over baseline, per item).
 template <class Figure, class Baseline>
 void RunPaired(benchmark::State& state, const Side& figureSide, Figure&& figure, const Side& baselineSide,
-               Baseline&& baseline, const std::string& ratio = "ratio", const Around& around = {}) {
-    const auto timedFigure = [&] {
+               Baseline&& baseline, const std::string& ratio = "ratio", const Around& aroundFigure = {},
+               const Around& aroundBaseline = {}) {
+    const auto timed = [](auto& run, const Around& around) {
         around.before();
-        const double seconds = Seconds(figure);
+        const double seconds = Seconds(run);
         around.after();
         return seconds;
     };
@@ -56,11 +58,11 @@ void RunPaired(benchmark::State& state, const Side& figureSide, Figure&& figure,
     for (auto _ : state) {
         double f = 0.0, b = 0.0;
         if (figureFirst) {
-            f = timedFigure();
-            b = Seconds(baseline);
+            f = timed(figure, aroundFigure);
+            b = timed(baseline, aroundBaseline);
         } else {
-            b = Seconds(baseline);
-            f = timedFigure();
+            b = timed(baseline, aroundBaseline);
+            f = timed(figure, aroundFigure);
         }
         figureFirst = !figureFirst;
         state.SetIterationTime(f);

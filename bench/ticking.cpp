@@ -69,17 +69,21 @@ void BM_FrameOfUpdates(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfUpdates)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The same 100,000 updates as one frame of 100,000 objects and as ten frames of 10,000: per
-// object the large frame should cost about what the small ones do.
+// The same 100,000 updates as one frame of 100,000 objects and as ten frames of 10,000, each
+// after an untimed frame of its own world, as a game runs one frame after another: per object
+// the large frame should cost about what the small ones do.
 void BM_FrameGrowth(benchmark::State& state) {
     Populated small = Populate(10000);
     Populated large = Populate(100000);
+    bench::Around warmLarge, warmSmall;
+    warmLarge.before = [&] { large.world->Step(0.02f); };
+    warmSmall.before = [&] { small.world->Step(0.02f); };
     bench::RunPaired(
         state, {"ns/obj@100k", 100000}, [&] { large.world->Step(0.02f); }, {"ns/obj@10k", 100000},
         [&] {
             for (int i = 0; i < 10; ++i) small.world->Step(0.02f);
         },
-        "growth");
+        "growth", warmLarge, warmSmall);
 }
 BENCHMARK(BM_FrameGrowth)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -100,9 +104,8 @@ void BM_FrameAllSystems(benchmark::State& state) {
     world.Get<spn::CameraBrainSystem>();
     world.Get<spn::SceneManager>();
     Populated without = Populate(state.range(0));
-    const auto n = static_cast<double>(state.range(0));
     bench::RunPaired(
-        state, {"systems_ns/obj", n}, [&] { world.Step(0.02f); }, {"bare_ns/obj", n},
+        state, {"systems_ns/frame", 1}, [&] { world.Step(0.02f); }, {"bare_ns/frame", 1},
         [&] { without.world->Step(0.02f); });
 }
 BENCHMARK(BM_FrameAllSystems)->Arg(10)->Arg(1000)->UseManualTime()->Unit(benchmark::kMicrosecond);

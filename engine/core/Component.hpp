@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/Object.hpp"
+#include "engine/core/ObjectArena.hpp"
 
 namespace spn {
 
@@ -77,7 +78,7 @@ private:
     friend class GameObject;
     friend class World;
     template <class T, class... Args>
-    friend std::unique_ptr<T> MakeComponent(Args&&... args);
+    friend std::unique_ptr<T> MakeComponent(ObjectArena* arena, Args&&... args);
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -109,11 +110,13 @@ constexpr FrameHooks FrameHooksOf() {
                                    (detail::InheritsLateUpdate<T> ? 0 : kLateUpdateHook));
 }
 
-// A component of class T that knows which per-frame hooks its class overrides. Everything that
-// makes components by their class (AddComponent<T>, the registry) makes them so.
+// A component of class T, in a world's arena or (without one) on the heap, that knows which
+// per-frame hooks its class overrides. Everything that makes components by their class
+// (AddComponent<T>, the registry's factories) makes them so.
 template <class T, class... Args>
-std::unique_ptr<T> MakeComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+std::unique_ptr<T> MakeComponent(ObjectArena* arena, Args&&... args) {
+    std::unique_ptr<T> component(arena ? new (arena->PoolFor<T>()) T(std::forward<Args>(args)...)
+                                       : new T(std::forward<Args>(args)...));
     component->Component::frameHooks_ = FrameHooksOf<T>();
     return component;
 }

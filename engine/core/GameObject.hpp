@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentFactory.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 
@@ -39,8 +40,10 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T&>(AddComponent(MakeComponent<T>(std::forward<Args>(args)...)));
+        return static_cast<T&>(AddComponent(MakeComponent<T>(arena_, std::forward<Args>(args)...)));
     }
+    // One made by a registered type's factory, in this object's world.
+    Component& AddComponent(const ComponentFactory& make) { return AddComponent(make(arena_)); }
     Component& AddComponent(std::unique_ptr<Component> component);
 
     // Components in the order they were added; the transform comes first.
@@ -103,6 +106,7 @@ private:
     GameObject(World& world, std::string name, int sceneId);
 
     World* world_;
+    ObjectArena* arena_;  // the world's
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;

@@ -45,8 +45,10 @@ void World::SetPlatform(PlatformServices* services) { platform_ = services ? ser
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     const int scene = parent ? parent->gameObject().sceneId() : activeSceneId_;
-    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene));
+    auto object = std::unique_ptr<GameObject>(new (arena_.PoolFor<GameObject>()) GameObject(*this, std::move(name), scene));
     GameObject& ref = *object;
+    arena_.GiveToken(ref);
+    arena_.GiveToken(ref.transform());
     ref.worldIndex_ = objects_.size();
     objects_.push_back(std::move(object));
     if (parent) {

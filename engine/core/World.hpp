@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/ObjectArena.hpp"
 #include "engine/core/PlatformServices.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Time.hpp"
@@ -170,6 +171,7 @@ private:
     void DestroyComponentNow(Component& component);
     void CompactHookList(size_t hook);
 
+    ObjectArena arena_;  // the objects' and their components' memory; outlives them
     std::vector<std::unique_ptr<GameObject>> objects_;  // each knows its index (GameObject::worldIndex_)
     // In hierarchy order. Detaching leaves a null hole (each root knows its slot), so that
     // destroying many roots is not quadratic; Roots() and the sibling calls close them first.
