@@ -4,16 +4,15 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 
 #include "engine/core/Object.hpp"
-#include "engine/core/ObjectArena.hpp"
 
 namespace spn {
 
 class GameObject;
 class Transform;
 class World;
+class ObjectArena;
 class Collider;
 class Routine;
 struct TypeInfo;
@@ -108,17 +107,6 @@ constexpr FrameHooks FrameHooksOf() {
     return static_cast<FrameHooks>((detail::InheritsFixedUpdate<T> ? 0 : kFixedUpdateHook) |
                                    (detail::InheritsUpdate<T> ? 0 : kUpdateHook) |
                                    (detail::InheritsLateUpdate<T> ? 0 : kLateUpdateHook));
-}
-
-// A component of class T, in a world's arena or (without one) on the heap, that knows which
-// per-frame hooks its class overrides. Everything that makes components by their class
-// (AddComponent<T>, the registry's factories) makes them so.
-template <class T, class... Args>
-std::unique_ptr<T> MakeComponent(ObjectArena* arena, Args&&... args) {
-    std::unique_ptr<T> component(arena ? new (arena->PoolFor<T>()) T(std::forward<Args>(args)...)
-                                       : new T(std::forward<Args>(args)...));
-    component->Component::frameHooks_ = FrameHooksOf<T>();
-    return component;
 }
 
 }  // namespace spn

@@ -1,10 +1,23 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ObjectArena.hpp"
 
 namespace spn {
+
+// A component of class T, in a world's arena or (without one) on the heap, that knows which
+// per-frame hooks its class overrides. Everything that makes components by their class
+// (AddComponent<T>, the registry's factories) makes them so.
+template <class T, class... Args>
+std::unique_ptr<T> MakeComponent(ObjectArena* arena, Args&&... args) {
+    std::unique_ptr<T> component(arena ? new (arena->PoolFor<T>()) T(std::forward<Args>(args)...)
+                                       : new T(std::forward<Args>(args)...));
+    component->Component::frameHooks_ = FrameHooksOf<T>();
+    return component;
+}
 
 // Makes a component of one class: in a world's arena, or on the heap when given none. The
 // registry keeps one per type, so scene files can name components.

@@ -184,6 +184,13 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(at);
 }
 
+std::vector<int> Transform::HierarchyPath() const {
+    std::vector<int> path;
+    for (const Transform* at = this; at; at = at->parent_) path.push_back(at->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
 std::string Transform::Path() const {
     std::string path = gameObject().name;
     for (const Transform* t = parent_; t; t = t->parent_) path = t->gameObject().name + "/" + path;

@@ -75,6 +75,9 @@ public:
     Transform* Find(std::string_view path) const;
     // The names from the root down to this one, joined by "/".
     std::string Path() const;
+    // Sibling indices from the root down (the root's among the roots): comparing two of these
+    // orders transforms as the hierarchy does, a parent before its children.
+    std::vector<int> HierarchyPath() const;
 
 private:
     friend class GameObject;
