@@ -14,7 +14,7 @@ constexpr size_t kRecentFrames = 120;
 constexpr int kFramesPerText = 15;
 constexpr int kPixelSize = 16;
 constexpr float kMargin = 8.0f;
-const glm::vec2 kPanelSize{330.0f, 28.0f};
+const glm::vec2 kPanelSize{260.0f, 28.0f};
 
 }  // namespace
 

@@ -12,7 +12,7 @@ namespace spn {
 class GpuResources;
 class UiPass;
 
-// The window's frame-time overlay (F3): the last two seconds' median and 99th-percentile
+// The window's frame-time overlay (F3): the last 120 frames' median and 99th-percentile
 // frame times and frames per second, on a dark panel in the top left corner over the game.
 // Frames are counted while it is hidden too, so it is current the moment it shows.
 class FrameTimeOverlay {

@@ -9,7 +9,6 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
 #include "engine/render/Texture.hpp"
-#include "platform/gl/FramebufferReadback.hpp"
 #include "platform/host/FrameTimeOverlay.hpp"
 #include "platform/render/GlRenderer.hpp"
 #include "platform/window/Window.hpp"
@@ -122,7 +121,7 @@ TEST(FrameTimeOverlay, DrawsAPanelWithTheFrameTimesInTheTopLeftCorner) {
     host->Draw(world);
     const glm::ivec2 size = host->window()->DrawableSize();
     overlay.Draw(size, host->renderer()->gpu());
-    const Pixels picture = gl::ReadBackBuffer(size.x, size.y);
+    const Pixels picture = ReadDrawn(*host);
     const auto at = [&](int x, int yFromTop) {
         return ColourAt(picture, {static_cast<float>(x), static_cast<float>(size.y - 1 - yFromTop)});
     };
