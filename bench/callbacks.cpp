@@ -45,8 +45,10 @@ Tickers Populate(spn::World& world, int64_t n) {
     Tickers t;
     for (int64_t i = 0; i < n; ++i) {
         spn::GameObject& object = world.CreateObject("ticked");
-        if (i % 2 == 0) t.all.push_back(t.ones.emplace_back(&object.AddComponent<Ticker>()));
-        else t.all.push_back(t.others.emplace_back(&object.AddComponent<OtherTicker>()));
+        if (i % 2 == 0)
+            t.all.push_back(t.ones.emplace_back(&object.AddComponent<Ticker>()));
+        else
+            t.all.push_back(t.others.emplace_back(&object.AddComponent<OtherTicker>()));
     }
     return t;
 }

@@ -37,7 +37,8 @@ std::string SceneText(int64_t objects) {
             text += fmt::format(
                 "       {{\"id\": \"part{0}_{1}\", \"name\": \"Part {1}\", \"layer\": 3,\n"
                 "        \"transform\": {{\"position\": [0, {1}, 0.5], \"rotation\": [0, 90, 0]}},\n"
-                "        \"components\": [{{\"type\": \"Rotator\", \"start\": {{\"ref\": \"bay{0}\"}}, \"speed\": 0.{1}}}]}}{2}\n",
+                "        \"components\": [{{\"type\": \"Rotator\", \"start\": {{\"ref\": \"bay{0}\"}}, \"speed\": "
+                "0.{1}}}]}}{2}\n",
                 b, p + 1, p < 2 ? "," : "");
         text += b + 1 < bays ? "     ]},\n" : "     ]}\n";
     }
@@ -95,7 +96,8 @@ void BM_SceneLoad(benchmark::State& state) {
     bench::RunPaired(
         state, {"load_ns/obj", n},
         [&] {
-            if (!world->Get<spn::SceneManager>().LoadSceneFile(file.path)) state.SkipWithError("the scene did not load");
+            if (!world->Get<spn::SceneManager>().LoadSceneFile(file.path))
+                state.SkipWithError("the scene did not load");
         },
         {"bare_parse_ns/obj", n}, [&] { benchmark::DoNotOptimize(spn::Json::parse(file.text, nullptr, true, true)); },
         "load/bare_parse", around);

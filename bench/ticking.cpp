@@ -64,8 +64,7 @@ void BM_FrameOfUpdates(benchmark::State& state) {
     Populated p = Populate(state.range(0));
     const auto n = static_cast<double>(state.range(0));
     bench::RunPaired(
-        state, {"frame_ns/obj", n}, [&] { p.world->Step(0.02f); }, {"plain_ns/obj", n},
-        [&] { PlainLoop(p.spinners); });
+        state, {"frame_ns/obj", n}, [&] { p.world->Step(0.02f); }, {"plain_ns/obj", n}, [&] { PlainLoop(p.spinners); });
 }
 BENCHMARK(BM_FrameOfUpdates)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

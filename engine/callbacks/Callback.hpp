@@ -11,6 +11,10 @@
 
 namespace spn {
 
+// A captureless lambda: made afresh wherever it is called.
+template <class F>
+concept StatelessCall = std::is_empty_v<F> && std::is_default_constructible_v<F>;
+
 // One entry of a callback list: a member function of a target object, a free function, or
 // any other callable. Two callbacks are equal when they name the same target and member
 // function, or the same free function; a callable is equal only to copies of its own
@@ -54,9 +58,8 @@ public:
     // lambda that calls Method on its argument, `[](T& t) { t.Method(); }`. Written where the
     // target's class is known, it calls straight into a final class, where a member pointer
     // always goes through the class's table of virtual functions.
-    template <auto Method, class T, class Call>
-    requires(std::is_empty_v<Call> && std::is_default_constructible_v<Call>) static Callback
-        Of(T* target, Call) {
+    template <auto Method, class T, StatelessCall Call>
+    static Callback Of(T* target, Call) {
         using C = std::remove_const_t<typename MemberOf<decltype(Method)>::Class>;
         Callback callback(target, Method);
         callback.thunk_ = [](void* self, const unsigned char*, Args... args) {

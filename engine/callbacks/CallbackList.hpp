@@ -166,9 +166,12 @@ private:
             for (uint32_t i = at->second, newer = kNone; i != kNone; newer = i, i = At(slots, i).older) {
                 Slot& slot = At(slots, i);
                 if (!(slot.entry == callback)) continue;
-                if (newer != kNone) At(slots, newer).older = slot.older;
-                else if (slot.older != kNone) at->second = slot.older;
-                else newest.erase(at);
+                if (newer != kNone)
+                    At(slots, newer).older = slot.older;
+                else if (slot.older != kNone)
+                    at->second = slot.older;
+                else
+                    newest.erase(at);
                 At(calls, i).removedAt = version;
                 return true;
             }

@@ -114,7 +114,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // kept by the world as objects and parents change
     bool destroyPending_ = false;
-    size_t worldIndex_ = 0;       // in the world's list of objects
+    size_t worldIndex_ = 0;      // in the world's list of objects
     int32_t awaitingSlot_ = -1;  // in the world's list of objects waiting for activation
 };
 

@@ -39,8 +39,10 @@ void* Object::operator new(size_t bytes, ObjectPool& pool) {
 void Object::operator delete(void* object) {
     if (!object) return;
     void* block = static_cast<std::byte*>(object) - kHeaderBytes;
-    if (ObjectPool* pool = static_cast<Header*>(block)->pool) pool->Free(block);
-    else ::operator delete(block);
+    if (ObjectPool* pool = static_cast<Header*>(block)->pool)
+        pool->Free(block);
+    else
+        ::operator delete(block);
 }
 
 void Object::operator delete(void* object, ObjectPool&) { operator delete(object); }

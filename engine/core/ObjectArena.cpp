@@ -47,8 +47,10 @@ void* TokenPool::Allocate(size_t bytes) {
 void TokenPool::Free(void* block, size_t bytes) {
     {
         std::lock_guard lock(mutex_);
-        if (bytes > pool_->blockBytes()) ::operator delete(block);
-        else pool_->Free(block);
+        if (bytes > pool_->blockBytes())
+            ::operator delete(block);
+        else
+            pool_->Free(block);
     }
     Release();
 }
@@ -67,7 +69,6 @@ ObjectPool& ObjectArena::PoolFor(std::type_index type, size_t blockBytes) {
     if (!pool) pool = std::make_unique<ObjectPool>(blockBytes);
     return *pool;
 }
-
 
 ObjectArena::~ObjectArena() {
     for (auto& [type, pool] : tokens_) pool->Release();

@@ -92,7 +92,8 @@ public:
 
 private:
     std::unordered_map<std::type_index, std::unique_ptr<ObjectPool>> pools_;  // pools never move
-    std::unordered_map<std::type_index, TokenPool*> tokens_;  // each released when the arena goes
+    // Each released when the arena goes.
+    std::unordered_map<std::type_index, TokenPool*> tokens_;
 };
 
 }  // namespace spn

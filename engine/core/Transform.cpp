@@ -102,7 +102,6 @@ Transform& Transform::root() {
     return *t;
 }
 
-
 bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return true;
     if (newParent && (newParent == this || newParent->IsChildOf(*this))) return false;

@@ -45,7 +45,8 @@ void World::SetPlatform(PlatformServices* services) { platform_ = services ? ser
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     const int scene = parent ? parent->gameObject().sceneId() : activeSceneId_;
-    auto object = std::unique_ptr<GameObject>(new (arena_.PoolFor<GameObject>()) GameObject(*this, std::move(name), scene));
+    auto object =
+        std::unique_ptr<GameObject>(new (arena_.PoolFor<GameObject>()) GameObject(*this, std::move(name), scene));
     GameObject& ref = *object;
     arena_.GiveToken(ref);
     arena_.GiveToken(ref.transform());
@@ -148,7 +149,8 @@ void World::DestroyNow(GameObject& object) {
             c->ExpireReferences();
         }
     if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
-    else DetachRoot(object.transform());
+    else
+        DetachRoot(object.transform());
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* go = *it;
         if (go->awaitingSlot_ >= 0) awaitingActivation_[static_cast<size_t>(go->awaitingSlot_)] = nullptr;

@@ -171,7 +171,8 @@ private:
     void DestroyComponentNow(Component& component);
     void CompactHookList(size_t hook);
 
-    ObjectArena arena_;  // the objects' and their components' memory; outlives them
+    // The objects' and their components' memory; outlives them.
+    ObjectArena arena_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // each knows its index (GameObject::worldIndex_)
     // In hierarchy order. Detaching leaves a null hole (each root knows its slot), so that
     // destroying many roots is not quadratic; Roots() and the sibling calls close them first.

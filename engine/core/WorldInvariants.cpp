@@ -63,7 +63,8 @@ void World::CheckTree(std::vector<std::string>& broken) const {
             continue;
         }
         if (list(root, nullptr, "the roots") && root->rootSlot_ != static_cast<int32_t>(slot))
-            broken.push_back(fmt::format("{} is root {} but names root slot {}", Named(root->gameObject()), slot, root->rootSlot_));
+            broken.push_back(
+                fmt::format("{} is root {} but names root slot {}", Named(root->gameObject()), slot, root->rootSlot_));
     }
     if (holes != rootHoles_) broken.push_back(fmt::format("the roots count {} holes but have {}", rootHoles_, holes));
     for (const Transform* t : live)
@@ -126,7 +127,8 @@ void World::CheckUpdateList(std::vector<std::string>& broken) const {
                 ++listed[h];
                 if (!c->isOn_) broken.push_back(fmt::format("{} is in the {} list but not on", who(), kListName[h]));
                 if (!(hooks & (1u << h)))
-                    broken.push_back(fmt::format("{} is in the {} list but its class has no such hook", who(), kListName[h]));
+                    broken.push_back(
+                        fmt::format("{} is in the {} list but its class has no such hook", who(), kListName[h]));
             }
         }
     for (size_t h = 0; h < kFrameHookCount; ++h) {

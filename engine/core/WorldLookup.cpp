@@ -51,10 +51,11 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (Transform* root : roots_)
-        if (root) root->gameObject().VisitSubtree(false, [&](const GameObject& go) {
-            if (go.tag == tag && Live(go)) out.push_back(const_cast<GameObject*>(&go));
-            return true;
-        });
+        if (root)
+            root->gameObject().VisitSubtree(false, [&](const GameObject& go) {
+                if (go.tag == tag && Live(go)) out.push_back(const_cast<GameObject*>(&go));
+                return true;
+            });
     return out;
 }
 

@@ -22,7 +22,8 @@ public:
     void Add(double seconds);
     // Over the frames kept.
     Summary Summarize() const;
-    // "600 frames: frame time median 16.67 ms, 95th percentile 17.10 ms, 99th percentile 18.32 ms; 59.9 frames per second"
+    // "600 frames: frame time median 16.67 ms, 95th percentile 17.10 ms, 99th percentile 18.32 ms; 59.9 frames per
+    // second"
     static std::string Describe(const Summary& summary);
 
 private:

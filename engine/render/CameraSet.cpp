@@ -40,7 +40,8 @@ Camera* CameraSet::Main() const {
 
 std::vector<Camera*> CameraSet::Drawing() const {
     auto keyed = InHierarchyOrder(cameras_);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.second->depth < b.second->depth; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.second->depth < b.second->depth; });
     std::vector<Camera*> out;
     out.reserve(keyed.size());
     for (auto& [path, c] : keyed) out.push_back(c);

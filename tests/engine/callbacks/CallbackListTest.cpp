@@ -247,11 +247,14 @@ TEST(CallbackList, ANamedTickIsTheMemberPointersTick) {
     World world;
     auto& a = world.CreateObject("a").AddComponent<TickedFinal>();
     auto& b = world.CreateObject("b").AddComponent<TickedFinal>();
-    const auto named = [](TickedFinal* t) { return Callback<>::Of<&TickedFinal::TickUpdate>(t, [](TickedFinal& x) { x.TickUpdate(); }); };
+    const auto named = [](TickedFinal* t) {
+        return Callback<>::Of<&TickedFinal::TickUpdate>(t, [](TickedFinal& x) { x.TickUpdate(); });
+    };
     EXPECT_EQ(named(&a), Callback<>(&a, &TickedFinal::TickUpdate));
     EXPECT_EQ(named(&a), Callback<>(static_cast<Ticked*>(&a), &Ticked::TickUpdate));
     EXPECT_FALSE(named(&a) == named(&b));
-    const List list = List().Add(named(&a)).Add(named(&b)).Add(&a, &TickedFinal::TickUpdate).Remove(&b, &Ticked::TickUpdate);
+    const List list =
+        List().Add(named(&a)).Add(named(&b)).Add(&a, &TickedFinal::TickUpdate).Remove(&b, &Ticked::TickUpdate);
     g_calls.clear();
     list.Invoke();
     EXPECT_EQ(g_calls, (Calls{"a", "a"}));

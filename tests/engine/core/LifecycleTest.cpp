@@ -206,7 +206,8 @@ TEST(Lifecycle, ObjectsDestroyedWhileTheirActivationWaitsNeverWake) {
     for (const char* name : {"a", "b", "c", "d"}) {
         made.push_back(&world.CreateObject(name));
         made.back()->AddComponent<Probe>(j, name);
-        world.CreateObject(std::string(name) + "/kid", &made.back()->transform()).AddComponent<Probe>(j, name + std::string(".kid"));
+        world.CreateObject(std::string(name) + "/kid", &made.back()->transform())
+            .AddComponent<Probe>(j, name + std::string(".kid"));
     }
     world.Destroy(*made[1]);
     world.Destroy(*made[3]);
