@@ -15,6 +15,8 @@
 #include "engine/host/FrameStats.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/math/Random.hpp"
+#include "engine/scene/SceneCheck.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/store/DataFolder.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "packages/analytics/AnalyticsTracker.hpp"
@@ -26,6 +28,8 @@ namespace {
 constexpr const char* kLogFileName = "spannerfield.log";
 // Headless runs repeat, so their randomness must too.
 constexpr uint32_t kHeadlessSeed = 1;
+// Past this many, more findings only bury the first ones.
+constexpr size_t kMaxFindings = 100;
 
 struct DataFolderSetup {
     std::filesystem::path folder;
@@ -33,14 +37,34 @@ struct DataFolderSetup {
     std::string error;
 };
 
+// The log is truncated when it opens, so it must never be the store or one of its companion files.
+bool WouldOverwriteStore(const std::filesystem::path& logFile, const std::filesystem::path& store) {
+    std::error_code error;
+    const std::filesystem::path log = std::filesystem::weakly_canonical(std::filesystem::absolute(logFile, error), error);
+    const std::string storeBase = std::filesystem::weakly_canonical(std::filesystem::absolute(store, error), error).string();
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::filesystem::path candidate = storeBase + suffix;
+        if (log == candidate || std::filesystem::equivalent(logFile, candidate, error)) return true;
+    }
+    return false;
+}
+
 DataFolderSetup SetUpDataFolder(const AppOptions& options) {
     DataFolderSetup out;
     try {
         const std::filesystem::path folder = ResolveDataFolder(options.dataDir);
         EnsureDataFolder(folder);
         out.folder = folder;
-        ConfigureLog(options.logFile ? *options.logFile : folder / kLogFileName);
-        out.settings = SettingsStore::Open(folder / kSettingsFileName);
+        const std::filesystem::path store = folder / kSettingsFileName;
+        if (options.logFile && WouldOverwriteStore(*options.logFile, store)) {
+            out.error = fmt::format("--log {}: that is the settings store; name another file", options.logFile->string());
+            return out;
+        }
+        const std::filesystem::path logFile = options.logFile ? *options.logFile : folder / kLogFileName;
+        // The log names the player's files and settings: private like the store.
+        if (!options.logFile) PreparePrivateFile(logFile);
+        ConfigureLog(logFile);
+        out.settings = SettingsStore::Open(store);
     } catch (const std::exception& e) {
         out.error = e.what();
     }
@@ -95,11 +119,27 @@ int RunFrames(const AppOptions& options, World& world, FrameHost& host, ScriptRu
     return kExitFailure;
 }
 
+// Lists what the scene checker finds on stderr; any finding fails the run.
+int RunSceneCheck(const std::filesystem::path& assetFolder) {
+    World world;
+    world.Get<AssetCache>().SetRoot(assetFolder);
+    const std::vector<std::string> findings = CheckScenes(world);
+    for (size_t i = 0; i < findings.size() && i < kMaxFindings; ++i) fmt::print(stderr, "{}\n", findings[i]);
+    if (findings.size() > kMaxFindings) fmt::print(stderr, "... and {} more\n", findings.size() - kMaxFindings);
+    if (!findings.empty()) {
+        fmt::print(stderr, "scene check: {} finding{}\n", findings.size(), findings.size() == 1 ? "" : "s");
+        return kExitFailure;
+    }
+    fmt::print("scene check: the {} scenes of the build list are sound\n", world.Get<SceneManager>().SceneCount());
+    return kExitSuccess;
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder, FrameHostFactory makeWindowHost) {
     if (!CheckFileFlag(options.script, "--script") || !CheckFileFlag(options.sceneFile, "--scene-file"))
         return kExitUsage;
+    if (options.checkScenes) return RunSceneCheck(assetFolder);
 
     DataFolderSetup data = SetUpDataFolder(options);
     if (!data.settings) {

@@ -38,8 +38,8 @@ std::string Expected(std::string_view flag, std::string_view what, std::string_v
     return fmt::format("{} expects {}, got \"{}\"", flag, what, got);
 }
 
-const std::array<Flag, 17>& Flags() {
-    static const std::array<Flag, 17> flags{{
+const std::array<Flag, 18>& Flags() {
+    static const std::array<Flag, 18> flags{{
         {"--headless", "", "run without a window, at a fixed frame time, so runs repeat",
          [](AppOptions& o, std::string_view) {
              o.headless = true;
@@ -135,6 +135,12 @@ const std::array<Flag, 17>& Flags() {
         {"--stats", "", "log frame times (median, 95th and 99th percentile) and frames per second at the end",
          [](AppOptions& o, std::string_view) {
              o.stats = true;
+             return std::string();
+         }},
+        {"--check-scenes", "",
+         "check every scene of the build list and the prefabs they use without running them; exit 1 on any finding",
+         [](AppOptions& o, std::string_view) {
+             o.checkScenes = true;
              return std::string();
          }},
         {"--help", "", "list the flags and script commands",

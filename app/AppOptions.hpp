@@ -33,6 +33,7 @@ struct AppOptions {
     // Frames per second the window is held to, over what the game asks; 0: uncapped.
     std::optional<int> fps;
     bool stats = false;  // log frame times and frames per second when the run ends
+    bool checkScenes = false;  // check the build list's scenes instead of running
     bool help = false;
 };
 

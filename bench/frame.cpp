@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetCache.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/particles/ParticleSystem.hpp"
@@ -14,10 +15,13 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -90,33 +94,74 @@ void AddScene(spn::World& world, int meshes, bool effectsAndUi) {
     }
 }
 
-void RunFrames(benchmark::State& state, bool effectsAndUi) {
-    spn::World world;
+// A 1280x720 window without vsync or frame pacing; null (and the benchmark skipped) without a display.
+std::unique_ptr<spn::WindowHost> OpenWindow(spn::World& world, benchmark::State& state) {
     spn::WindowOptions options;
     options.vsync = false;
-    spn::WindowHost host(options, 1.0f / 60.0f);
-    if (!host.Open(world)) {
+    auto host = std::make_unique<spn::WindowHost>(options, 1.0f / 60.0f);
+    if (!host->Open(world)) {
         state.SkipWithError("no window: run under xvfb-run -s \"-screen 0 1280x720x24\"");
-        return;
+        return nullptr;
     }
     world.time.targetFrameRate = 0;  // no pacing: measure the frame itself
-    AddScene(world, static_cast<int>(state.range(0)), effectsAndUi);
-    world.Step(1.0f / 60.0f);
-    if (effectsAndUi) world.FindFirst<spn::ParticleSystem>()->Emit(300);
-    host.EndFrame(world);  // uploads happen here, not in the timed frames
+    return host;
+}
+
+// The timed frames, each stepped, drawn, shown and finished on the GPU.
+void TimeFrames(benchmark::State& state, spn::World& world, spn::WindowHost& host) {
     for (auto _ : state) {
         world.Step(1.0f / 60.0f);
         host.EndFrame(world);
         glFinish();
     }
     state.counters["draws"] = host.renderer()->stats().meshDraws;
+    state.counters["triangles"] = host.renderer()->stats().triangles;
     state.counters["frames_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     host.Close(world);
 }
 
+void RunFrames(benchmark::State& state, bool effectsAndUi) {
+    spn::World world;
+    auto host = OpenWindow(world, state);
+    if (!host) return;
+    AddScene(world, static_cast<int>(state.range(0)), effectsAndUi);
+    world.Step(1.0f / 60.0f);
+    if (effectsAndUi) world.FindFirst<spn::ParticleSystem>()->Emit(300);
+    host->EndFrame(world);  // uploads happen here, not in the timed frames
+    TimeFrames(state, world, *host);
+}
+
 void BM_FrameMeshes(benchmark::State& state) { RunFrames(state, false); }
 void BM_FrameMeshesParticlesUi(benchmark::State& state) { RunFrames(state, true); }
+
+// The gameplay scene as a player sees it: level 2 (no opening cutscene), the player standing
+// in the workshop under the orbit camera, once the fade from black is over.
+void BM_GameplayFrame(benchmark::State& state) {
+    spn::World world;
+    world.Get<spn::AssetCache>().SetRoot(SPN_ASSET_DIR);
+    world.prefs().SetInt("Activity", 1);
+    auto host = OpenWindow(world, state);
+    if (!host) return;
+    if (!world.Get<spn::SceneManager>().LoadScene("Gameplay")) {
+        state.SkipWithError("the gameplay scene does not load");
+        return;
+    }
+    for (int i = 0; i < 180; ++i) {
+        world.Step(1.0f / 60.0f);
+        host->EndFrame(world);
+    }
+    // Every triangle of the scene's shown renderers, in view or not.
+    spn::DrawList scene;
+    scene.Build(world);
+    int64_t triangles = 0;
+    for (const auto& item : scene.scene().meshes)
+        for (int sub = 0; sub < item.mesh->subMeshCount(); ++sub)
+            if (sub < static_cast<int>(item.renderer->materials.size()) && item.renderer->materials[sub])
+                triangles += static_cast<int64_t>(item.mesh->SubMeshIndices(sub).size() / 3);
+    state.counters["scene_triangles"] = static_cast<double>(triangles);
+    TimeFrames(state, world, *host);
+}
 
 // The same scene's draw lists, built as the renderer builds them each frame, with no window.
 void BM_DrawLists(benchmark::State& state) {
@@ -138,4 +183,5 @@ void BM_DrawLists(benchmark::State& state) {
 
 BENCHMARK(BM_FrameMeshes)->Arg(100)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameMeshesParticlesUi)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawLists)->Arg(300)->Unit(benchmark::kMicrosecond);

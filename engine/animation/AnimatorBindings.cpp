@@ -39,17 +39,7 @@ void AnimatorBindings::Clear() {
 }
 
 Transform* AnimatorBindings::FindByName(std::string_view name) const {
-    if (!root_) return nullptr;
-    // Active bones first: a rig holding several skeletons shows one and animates that one.
-    for (bool includeInactive : {false, true}) {
-        const GameObject* found = nullptr;
-        root_->gameObject().VisitSubtree(includeInactive, [&](const GameObject& go) {
-            if (go.name == name && !go.destroyPending()) found = &go;
-            return found == nullptr;
-        });
-        if (found) return &found->transform();
-    }
-    return nullptr;
+    return root_ ? root_->FindByName(name) : nullptr;
 }
 
 Transform* AnimatorBindings::Resolve(std::string_view path) const {

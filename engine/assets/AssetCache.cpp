@@ -24,15 +24,25 @@ std::vector<std::filesystem::path> AssetCache::Roots() const {
     return roots_;
 }
 
+namespace {
+
+// Files name assets inside the asset folders only, never any other file of the machine.
+bool LeavesTheRoots(const std::string& normalised) {
+    return std::filesystem::path(normalised).is_absolute() || normalised == ".." || normalised.starts_with("../");
+}
+
+}  // namespace
+
 std::string AssetCache::Normalise(std::string_view relativePath) {
     return std::filesystem::path(relativePath).lexically_normal().generic_string();
 }
 
 std::optional<std::filesystem::path> AssetCache::Resolve(std::string_view relativePath) const {
+    if (LeavesTheRoots(Normalise(relativePath))) return std::nullopt;
     const std::filesystem::path relative(relativePath);
     std::error_code ec;
     for (const auto& root : Roots()) {
-        std::filesystem::path candidate = relative.is_absolute() ? relative : root / relative;
+        std::filesystem::path candidate = root / relative;
         if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
     }
     return std::nullopt;
@@ -62,6 +72,8 @@ std::shared_ptr<Asset> AssetCache::Load(std::type_index type, std::string_view r
     };
     if (!loader) return fail(key.second + ": no loader for assets of type " + DemangledName(type.name()));
     if (loading_.contains(key)) return fail(key.second + ": refers to itself");
+    if (LeavesTheRoots(key.second))
+        return fail(key.second + ": an asset path stays inside the asset folder (no absolute path, no \"..\")");
     const auto file = Resolve(key.second);
     // Assets made in code ("builtin:cube") have no file; their loader knows them by the path.
     if (!file && !key.second.starts_with("builtin:")) return fail(key.second + ": no such asset");

@@ -26,7 +26,8 @@ public:
     void SetRoot(std::filesystem::path root);
     void AddRoot(std::filesystem::path root);
     std::vector<std::filesystem::path> Roots() const;
-    // The file a relative path names: the first root holding it; nullopt when none does.
+    // The file a relative path names: the first root holding it; nullopt when none does, and
+    // for a path that leaves the roots (absolute, or climbing out with "..").
     std::optional<std::filesystem::path> Resolve(std::string_view relativePath) const;
 
     // The shared asset, loaded on first use; null (with a logged "path: reason") when there is

@@ -36,8 +36,21 @@ std::optional<float> ReadFloat(const ScriptToken& token) {
     return value;
 }
 
+// Past this many, more messages only bury the first ones (a binary file would give thousands).
+constexpr size_t kMaxReportedErrors = 100;
+
+// A number too large for a float is out of range, not "not a number".
+bool FloatOutOfRange(const std::string& s) {
+    float value = 0.0f;
+    const char* begin = s.data() + (s.starts_with('+') ? 1 : 0);
+    auto [end, ec] = std::from_chars(begin, s.data() + s.size(), value);
+    return ec == std::errc::result_out_of_range && end == s.data() + s.size();
+}
+
 float Number(const ScriptToken& token, std::string_view what) {
     if (auto value = ReadFloat(token)) return *value;
+    if (!token.quoted && FloatOutOfRange(token.text))
+        throw LineError{fmt::format("{} is out of range (a number reaches 3.4e38), got \"{}\"", what, token.text)};
     throw LineError{fmt::format("{} must be a number, got \"{}\"", what, token.text)};
 }
 
@@ -60,6 +73,8 @@ int Integer(const ScriptToken& token, std::string_view what) {
     int value = 0;
     const char* begin = s.data() + (s.starts_with('+') ? 1 : 0);
     auto [end, ec] = std::from_chars(begin, s.data() + s.size(), value);
+    if (!token.quoted && ec == std::errc::result_out_of_range && end == s.data() + s.size())
+        throw LineError{fmt::format("{} is out of range (from -2147483648 to 2147483647), got \"{}\"", what, s)};
     if (token.quoted || ec != std::errc{} || end != s.data() + s.size())
         throw LineError{fmt::format("{} must be a whole number, got \"{}\"", what, s)};
     return value;
@@ -314,11 +329,19 @@ std::string CountMessage(const CommandSpec& spec, size_t given) {
 ParsedScript ParseScript(std::string_view text, std::string name) {
     ParsedScript out;
     out.script.name = std::move(name);
+    size_t unreported = 0;
     auto fail = [&](int line, std::string_view reason) {
-        out.errors.push_back({line, fmt::format("{}:{}: {}", out.script.name, line, reason)});
+        if (out.errors.size() < kMaxReportedErrors)
+            out.errors.push_back({line, fmt::format("{}:{}: {}", out.script.name, line, reason)});
+        else
+            ++unreported;
     };
     int lineNumber = 0;
     size_t start = 0;
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        fail(1, "the file starts with a byte-order mark; save the script as UTF-8 without one");
+        start = 3;
+    }
     while (start <= text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
@@ -326,6 +349,10 @@ ParsedScript ParseScript(std::string_view text, std::string name) {
         start = end + 1;
         ++lineNumber;
 
+        if (size_t nul = line.find('\0'); nul != std::string_view::npos) {
+            fail(lineNumber, fmt::format("a NUL byte at column {}: a script is text", nul + 1));
+            continue;
+        }
         ScriptLineTokens split = SplitScriptLine(line);
         if (!split.error.empty()) {
             fail(lineNumber, split.error);
@@ -351,6 +378,8 @@ ParsedScript ParseScript(std::string_view text, std::string name) {
             fail(lineNumber, fmt::format("{}: {}", spec->name, error.reason));
         }
     }
+    if (unreported > 0)
+        out.errors.push_back({lineNumber, fmt::format("{}: {} more errors not shown", out.script.name, unreported)});
     return out;
 }
 

@@ -42,7 +42,8 @@ public:
     bool audioPaused = false;
     bool cursorLocked = false;
 
-    void OpenURL(const std::string& address) override { openedUrls.push_back(address); }
+    // Recorded, and logged ("platform: open ADDRESS") so a headless run shows what it opened.
+    void OpenURL(const std::string& address) override;
     void SetKeepDisplayAwake(bool awake) override { keepDisplayAwake = awake; }
     bool IsMobile() const override { return mobile; }
     glm::ivec2 ScreenSize() const override { return screenSize; }

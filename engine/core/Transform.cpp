@@ -190,6 +190,18 @@ std::vector<int> Transform::HierarchyPath() const {
     return path;
 }
 
+Transform* Transform::FindByName(std::string_view name) const {
+    for (bool includeInactive : {false, true}) {
+        const GameObject* found = nullptr;
+        gameObject().VisitSubtree(includeInactive, [&](const GameObject& go) {
+            if (go.name == name && !go.destroyPending()) found = &go;
+            return found == nullptr;
+        });
+        if (found) return &found->transform();
+    }
+    return nullptr;
+}
+
 std::string Transform::Path() const {
     std::string path = gameObject().name;
     for (const Transform* t = parent_; t; t = t->parent_) path = t->gameObject().name + "/" + path;

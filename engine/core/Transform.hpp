@@ -73,6 +73,9 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     // "/"-separated names below this transform, inactive children included.
     Transform* Find(std::string_view path) const;
+    // This or the first descendant of that name, depth first: active objects before inactive
+    // ones (a rig holding several skeletons shows one), never one being destroyed.
+    Transform* FindByName(std::string_view name) const;
     // The names from the root down to this one, joined by "/".
     std::string Path() const;
     // Sibling indices from the root down (the root's among the roots): comparing two of these

@@ -191,6 +191,7 @@ std::vector<PersistentListener> ReadPersistentListeners(const Json& j, LoadConte
     std::vector<PersistentListener> out;
     if (j.is_null()) return out;
     if (!j.is_array()) ThrowExpected(j, "an array of listeners");
+    std::optional<LoadError> failure;
     for (size_t i = 0; i < j.size(); ++i) {
         const Json& item = j[i];
         try {
@@ -208,9 +209,14 @@ std::vector<PersistentListener> ReadPersistentListeners(const Json& j, LoadConte
                 ResolveFromFile(*target.type, operation, item["operation"], ReadGiven(item), dynamic, ctx);
             out.push_back({Ref<Object>(target.target), operation, std::move(resolved.constants), resolved.op});
         } catch (const LoadError& e) {
-            throw LoadError("listener " + std::to_string(i) + ": " + e.what(), e.where ? e.where : &item);
+            LoadError located("listener " + std::to_string(i) + ": " + e.what(), e.where ? e.where : &item);
+            if (failure)
+                failure->more.push_back(std::move(located));
+            else
+                failure = std::move(located);
         }
     }
+    if (failure) throw *failure;
     return out;
 }
 

@@ -95,6 +95,18 @@ struct SceneEventCodec {
         out.persistent().Replace(ReadPersistentListeners(j, ctx, E::DynamicKind()));
     }
     static Json Write(const E& event) { return WritePersistentListeners(event.persistent()); }
+    // The scene's wiring, aimed at the copies of targets inside the copied tree; code's own
+    // listeners stay with the original.
+    static void Copy(const E& from, E& to, const CopyRemap& remap) {
+        std::vector<PersistentListener> listeners;
+        if (auto list = from.persistent().Snapshot()) listeners = *list;
+        for (PersistentListener& l : listeners) {
+            l.target.Reset(remap.Map(l.target.Get()));
+            for (Argument& constant : l.constants)
+                if (auto* ref = std::get_if<Ref<Object>>(&constant)) ref->Reset(remap.Map(ref->Get()));
+        }
+        to.persistent().Replace(std::move(listeners));
+    }
 };
 
 template <>

@@ -100,7 +100,12 @@ bool ParticleSystem::isEmitting() const { return state_ == State::Playing && emi
 
 void ParticleSystem::Emit(int count) {
     if (!seeded_) Reseed();
-    for (int i = 0; i < count; ++i) EmitOne(0.0f, Gravity());
+    const int n = std::min(count, Room());  // past the room they would all be dropped anyway
+    for (int i = 0; i < n; ++i) EmitOne(0.0f, Gravity());
+}
+
+int ParticleSystem::Room() const {
+    return std::max(0, std::min(maxParticles, kMaxParticlesLimit) - static_cast<int>(particles_.size()));
 }
 
 void ParticleSystem::Simulate(float seconds) { Step(seconds * std::max(0.0f, simulationSpeed)); }
@@ -141,7 +146,7 @@ bool ParticleSystem::Age(Particle& p, float dt, const glm::vec3& gravity) const 
 }
 
 void ParticleSystem::EmitOne(float age, const glm::vec3& gravity) {
-    if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles)) return;
+    if (Room() == 0) return;
     glm::vec3 position(0.0f);
     glm::vec3 direction(0.0f, 0.0f, 1.0f);
     switch (shape) {
@@ -223,7 +228,7 @@ void ParticleSystem::Step(float dt) {
             const double sinceStart = static_cast<double>(dt - left);  // seconds of the step before this pass
             left -= to - from;
             if (emissionEnabled) {
-                const double rate = static_cast<double>(std::max(0.0f, rateOverTime));
+                const double rate = static_cast<double>(std::clamp(rateOverTime, 0.0f, kMaxRateOverTime));
                 const double owed = emitDebt_;
                 emitDebt_ += rate * static_cast<double>(to - from);
                 // Frame times summed in floats fall a hair short of whole particles; do not lose one to that.
@@ -239,11 +244,12 @@ void ParticleSystem::Step(float dt) {
                 for (size_t b = 0; b < bursts.size(); ++b) {
                     const ParticleBurst& burst = bursts[b];
                     int& done = burstCyclesDone_[b];
-                    const int cycles = std::max(1, burst.cycles);
+                    const int cycles = std::clamp(burst.cycles, 1, kMaxBurstCycles);
                     while (done < cycles &&
                            burst.time + static_cast<float>(done) * std::max(0.0f, burst.repeatInterval) <=
                                to + kTimeEpsilon) {
-                        for (int i = 0; i < burst.count; ++i) EmitOne(0.0f, gravity);
+                        const int n = std::min(burst.count, Room());
+                        for (int i = 0; i < n; ++i) EmitOne(0.0f, gravity);
                         ++done;
                     }
                 }
@@ -271,8 +277,8 @@ namespace spn {
 
 void ParticleBurst::Describe(RecordBuilder<ParticleBurst>& r) {
     r.Field("time", &ParticleBurst::time);
-    r.Field("count", &ParticleBurst::count);
-    r.Field("cycles", &ParticleBurst::cycles);
+    r.Field("count", &ParticleBurst::count).Limit(0, kMaxBurstCount);
+    r.Field("cycles", &ParticleBurst::cycles).Limit(0, kMaxBurstCycles);
     r.Field("repeatInterval", &ParticleBurst::repeatInterval);
 }
 
@@ -295,12 +301,12 @@ SPN_REGISTER_COMPONENT(spn::ParticleSystem, [](spn::TypeBuilder<spn::ParticleSys
     t.Field("simulationSpeed", &ParticleSystem::simulationSpeed);
     t.Field("simulationSpace", &ParticleSystem::simulationSpace);
     t.Field("playOnAwake", &ParticleSystem::playOnAwake);
-    t.Field("maxParticles", &ParticleSystem::maxParticles);
+    t.Field("maxParticles", &ParticleSystem::maxParticles).Limit(0, spn::kMaxParticlesLimit);
     t.Field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
     t.Field("fadeOut", &ParticleSystem::fadeOut);
     t.Field("endSizeScale", &ParticleSystem::endSizeScale);
     t.Field("emissionEnabled", &ParticleSystem::emissionEnabled);
-    t.Field("rateOverTime", &ParticleSystem::rateOverTime);
+    t.Field("rateOverTime", &ParticleSystem::rateOverTime).Limit(0, spn::kMaxRateOverTime);
     t.Field("bursts", &ParticleSystem::bursts);
     t.Field("shape", &ParticleSystem::shape);
     t.Field("angle", &ParticleSystem::angle);

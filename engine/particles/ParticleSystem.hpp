@@ -38,6 +38,13 @@ constexpr auto EnumNames(ParticleStopBehavior) {
     });
 }
 
+// The most a scene file may ask of one effect; each is far past what a phone draws, and
+// below them no count can cost gigabytes or a frame of seconds.
+inline constexpr int kMaxParticlesLimit = 100000;
+inline constexpr float kMaxRateOverTime = 100000.0f;  // particles per second
+inline constexpr int kMaxBurstCount = 100000;
+inline constexpr int kMaxBurstCycles = 10000;
+
 // A number of particles emitted at a time of the cycle, `cycles` times `repeatInterval` apart.
 struct ParticleBurst {
     float time = 0.0f;
@@ -129,6 +136,8 @@ private:
     void Step(float dt);
     // A new particle `age` seconds old, moved on by that much under `gravity` (dropped if that outlives it).
     void EmitOne(float age, const glm::vec3& gravity);
+    // How many more particles fit under maxParticles (itself capped at kMaxParticlesLimit).
+    int Room() const;
     glm::vec3 Gravity() const;
     // Ages and moves a particle; false once it has lived out its lifetime.
     bool Age(Particle& p, float dt, const glm::vec3& gravity) const;

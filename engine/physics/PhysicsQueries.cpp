@@ -26,6 +26,7 @@ struct RayHitFilter : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (object == ignore) return false;
         if (object->getUserIndex() != kColliderTag) return true;  // a body's parts are checked one by one
         return Accepts(static_cast<const ColliderSlot*>(object->getUserPointer()));
     }
@@ -68,6 +69,7 @@ struct RayHitFilter : btCollisionWorld::RayResultCallback {
 
     uint32_t layerMask;
     bool hitTriggers;
+    const btCollisionObject* ignore = nullptr;
     glm::vec3 from{0.0f};
     glm::vec3 direction{0.0f};
     float length = 0.0f;
@@ -114,6 +116,14 @@ bool PrepareRay(RayHitFilter& filter, const glm::vec3& origin, const glm::vec3& 
     return true;
 }
 
+bool CastNearest(btDiscreteDynamicsWorld& dynamics, NearestHit& nearest, RaycastHit& hit) {
+    const glm::vec3 to = nearest.from + nearest.direction * nearest.length;
+    dynamics.rayTest(ToBullet(nearest.from), ToBullet(to), nearest);
+    if (!nearest.hasHit()) return false;
+    hit = nearest.hit;
+    return true;
+}
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
@@ -121,11 +131,15 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
     NearestHit nearest(layerMask, hitTriggers);
     if (!PrepareRay(nearest, origin, direction, maxDistance)) return false;
     EnsureSynced();
-    const glm::vec3 to = nearest.from + nearest.direction * nearest.length;
-    dynamics_->rayTest(ToBullet(nearest.from), ToBullet(to), nearest);
-    if (!nearest.hasHit()) return false;
-    hit = nearest.hit;
-    return true;
+    return CastNearest(*dynamics_, nearest, hit);
+}
+
+bool PhysicsWorld::RaycastIgnoring(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit,
+                                   float maxDistance, uint32_t layerMask, const btCollisionObject* ignore) {
+    NearestHit nearest(layerMask, false);
+    nearest.ignore = ignore;
+    if (!PrepareRay(nearest, origin, direction, maxDistance)) return false;
+    return CastNearest(*dynamics_, nearest, hit);
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask, bool hitTriggers) {

@@ -16,6 +16,7 @@ namespace spn {
 
 class Collider;
 class Mesh;
+class RaycastVehicle;
 class Rigidbody;
 struct BodySlot;
 
@@ -76,6 +77,20 @@ struct BodySlot {
     // A kinematic body's velocity over its last move.
     glm::vec3 kinematicVelocity{0.0f};
     glm::vec3 kinematicAngularVelocity{0.0f};
+};
+
+// A vehicle in the simulation: Bullet's raycast vehicle, built on the dynamic body of the
+// vehicle's object while it has one.
+struct VehicleSlot {
+    RaycastVehicle* vehicle = nullptr;
+    btRigidBody* chassis = nullptr;  // the body it was built on; null while it has none
+    std::unique_ptr<btVehicleRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> simulated;
+    size_t wheelCount = 0;                // the component's wheel list when it was built
+    std::vector<size_t> wheelOf;          // Bullet's wheel i is the component's wheels[wheelOf[i]]
+    std::vector<glm::quat> restRotation;  // each wheel model's rotation in the body's frame at rest
+    int wheelsOnGround = 0;               // as of the last step
+    bool reported = false;                // said once that there is no body to build on
 };
 
 }  // namespace spn

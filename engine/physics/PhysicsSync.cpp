@@ -190,6 +190,7 @@ void PhysicsWorld::RebuildBody(BodySlot& b) {
     b.rotation = bodyRotation;
     if (b.kinematic) {
         if (b.body) {
+            DropVehiclesOn(b.body.get());
             RemoveObject(*b.body, true);
             b.body.reset();
             b.compound.reset();

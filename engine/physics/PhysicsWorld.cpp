@@ -9,6 +9,7 @@
 #include "engine/physics/BulletConvert.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsSlots.hpp"
+#include "engine/physics/RaycastVehicle.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
 namespace spn {
@@ -49,6 +50,11 @@ PhysicsWorld::~PhysicsWorld() {
     // Components normally leave first (the world destroys objects before its services);
     // whatever is still registered is let go here.
     contacts_.clear();
+    for (auto& vehicle : vehicles_) {
+        DropVehicle(*vehicle);
+        if (vehicle->vehicle) vehicle->vehicle->slot_ = nullptr;
+    }
+    vehicles_.clear();
     for (auto& slot : colliders_) {
         Detach(*slot);
         if (slot->collider) slot->collider->slot_ = nullptr;
@@ -69,9 +75,11 @@ void PhysicsWorld::Simulate(float seconds) {
     if (seconds <= 0.0f) return;
     SyncStructure();
     SyncPoses(false);
+    SyncVehicles(seconds);
     ApplyPendingMotion(seconds);
     dynamics_->stepSimulation(seconds, 0);
     WriteBack();
+    PlaceWheels();
     SyncPoses(true);  // triggers carried by bodies follow them before contacts are looked for
     syncedFrame_ = world_.time.frameCount;
     FindTriggerContacts();
@@ -178,6 +186,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rigidbody) {
     // Its colliders turn static (or join a body further up) at the next sync.
     for (ColliderSlot* part : std::vector<ColliderSlot*>(body->parts)) Detach(*part);
     if (body->body) {
+        DropVehiclesOn(body->body.get());
         WakeAround(*body->body);
         RemoveObject(*body->body, true);
     }
@@ -189,6 +198,7 @@ void PhysicsWorld::OnComponentDestroyed(Component& component) {
     // that were registered without being on.
     if (auto* collider = dynamic_cast<Collider*>(&component); collider && collider->slot_) RemoveCollider(*collider);
     if (auto* body = dynamic_cast<Rigidbody*>(&component); body && body->slot_) RemoveBody(*body);
+    if (auto* vehicle = dynamic_cast<RaycastVehicle*>(&component); vehicle && vehicle->slot_) RemoveVehicle(*vehicle);
 }
 
 void PhysicsWorld::AddObject(btCollisionObject& object, bool rigid, int layer) {

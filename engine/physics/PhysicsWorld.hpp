@@ -19,16 +19,19 @@ class btBroadphaseInterface;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btRigidBody;
 struct btOverlapFilterCallback;
 
 namespace spn {
 
 class World;
 class Collider;
+class RaycastVehicle;
 class Rigidbody;
 class Transform;
 struct ColliderSlot;
 struct BodySlot;
+struct VehicleSlot;
 struct ColliderShape;
 enum class SlotMode;
 
@@ -89,14 +92,18 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend class RaycastVehicle;
 
     struct LayerFilter;
+    struct WheelRaycaster;
 
     // Registration, from the components' OnEnable / OnDisable.
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
+    void AddVehicle(RaycastVehicle& vehicle);
+    void RemoveVehicle(RaycastVehicle& vehicle);
 
     // --- PhysicsSync.cpp ---
     void SyncStructure();
@@ -115,6 +122,23 @@ private:
     void TeleportBody(BodySlot& body, const glm::vec3& position, const glm::quat& rotation);
     void ApplyPendingMotion(float seconds);
     void WriteBack();
+
+    // --- PhysicsVehicles.cpp ---
+    // Builds vehicles on their bodies (again when a body changed) and hands them this step's
+    // engine force, brakes and steering.
+    void SyncVehicles(float seconds);
+    // Wheel models to where the step left the wheels.
+    void PlaceWheels();
+    // Vehicles built on `chassis` come out of the simulation before it goes.
+    void DropVehiclesOn(const btRigidBody* chassis);
+    void DropVehicle(VehicleSlot& slot);
+    void BuildVehicle(VehicleSlot& slot, btRigidBody& chassis, const BodySlot& body);
+
+    // --- PhysicsQueries.cpp ---
+    // The nearest hit as Raycast finds it, without syncing (safe inside a step), passing
+    // through `ignore` (a vehicle's own body).
+    bool RaycastIgnoring(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
+                         uint32_t layerMask, const btCollisionObject* ignore);
 
     // --- PhysicsTriggers.cpp ---
     void FindTriggerContacts();
@@ -137,6 +161,7 @@ private:
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;
+    std::vector<std::unique_ptr<VehicleSlot>> vehicles_;
     std::vector<std::pair<const Transform*, BodySlot*>> bodyIndex_;  // by transform, for lookups only
     uint64_t nextId_ = 1;
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+
+#include <glm/gtx/compatibility.hpp>
 #include <string>
 
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
@@ -46,6 +48,11 @@ BuiltShape BuildMesh(const ColliderShape& desc, const glm::vec3& scale, bool con
     out.vertices.reserve(vertexCount * 3);
     for (const glm::vec3& v : mesh->vertices) {
         const glm::vec3 p = v * scale;
+        // Bullet's hull builder crashes on NaN; a mesh made in code is not checked by its loader.
+        if (!glm::all(glm::isfinite(p))) {
+            *error = "has a mesh " + meshName + " with a vertex that is not a finite number";
+            return BuiltShape{};
+        }
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
         out.vertices.insert(out.vertices.end(), {p.x, p.y, p.z});

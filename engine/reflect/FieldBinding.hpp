@@ -43,6 +43,10 @@ FieldInfo MakeMemberField(std::string name, V C::*member) {
         f.write = [member](const void* owner) { return Json(FieldCodec<V>::Write(Owner::From(owner)->*member)); };
     else
         f.write = [](const void*) { return Json(); };
+    if constexpr (HasFieldCopy<V> || std::is_copy_assignable_v<V>)
+        f.copy = [member](void* to, const void* from, const CopyRemap& remap) {
+            CopyFieldValue(Owner::From(from)->*member, Owner::From(to)->*member, remap);
+        };
     return f;
 }
 
@@ -68,6 +72,13 @@ FieldInfo MakeAccessorField(std::string name, G getter, S setter) {
         };
     else
         f.write = [](const void*) { return Json(); };
+    if constexpr (std::is_copy_constructible_v<V>)
+        f.copy = [getter, setter](void* to, const void* from, const CopyRemap& remap) {
+            Self& target = *Owner::From(to);
+            V value = std::invoke(getter, std::as_const(target));
+            CopyFieldValue(V(std::invoke(getter, *Owner::From(from))), value, remap);
+            std::invoke(setter, target, value);
+        };
     return f;
 }
 

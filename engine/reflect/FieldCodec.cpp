@@ -1,6 +1,8 @@
 #include "engine/reflect/FieldCodec.hpp"
 
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "engine/math/Rotations.hpp"
 
@@ -15,20 +17,43 @@ void FieldCodec<bool>::Read(const Json& j, bool& out, LoadContext&) {
     out = j.get<bool>();
 }
 
-void FieldCodec<int>::Read(const Json& j, int& out, LoadContext&) {
-    // 3.0 is a whole number too; 3.5 is not.
-    if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-        out = static_cast<int>(j.get<double>());
-        return;
+long long ReadWholeNumber(const Json& j, long long lo, long long hi) {
+    const std::string range = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    if (j.is_number_unsigned()) {
+        const auto value = j.get<unsigned long long>();
+        if (hi < 0 || value > static_cast<unsigned long long>(hi)) ThrowExpected(j, range);
+        return static_cast<long long>(value);
     }
-    if (!j.is_number_integer()) ThrowExpected(j, "a whole number");
-    out = j.get<int>();
+    long long value = 0;
+    if (j.is_number_integer()) {
+        value = j.get<long long>();
+    } else if (j.is_number_float()) {
+        // 3.0 is a whole number too; 3.5 is not. Compared as doubles before any cast.
+        const double d = j.get<double>();
+        constexpr double kTwoTo63 = 9223372036854775808.0;
+        if (!(std::floor(d) == d) || d < -kTwoTo63 || d >= kTwoTo63) ThrowExpected(j, range);
+        value = static_cast<long long>(d);
+    } else {
+        ThrowExpected(j, "a whole number");
+    }
+    if (value < lo || value > hi) ThrowExpected(j, range);
+    return value;
 }
 
-void FieldCodec<float>::Read(const Json& j, float& out, LoadContext&) {
-    if (!j.is_number()) ThrowExpected(j, "a number");
-    out = j.get<float>();
+float ReadFloat(const Json& j, std::string_view what) {
+    if (!j.is_number()) ThrowExpected(j, what);
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        throw LoadError("expects " + std::string(what) + " that fits a float (up to 3.4e38), got " + DescribeJson(j), &j);
+    }
+    return static_cast<float>(d);
 }
+
+void FieldCodec<int>::Read(const Json& j, int& out, LoadContext&) {
+    out = static_cast<int>(ReadWholeNumber(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void FieldCodec<float>::Read(const Json& j, float& out, LoadContext&) { out = ReadFloat(j, "a number"); }
 
 void FieldCodec<std::string>::Read(const Json& j, std::string& out, LoadContext&) {
     if (!j.is_string()) ThrowExpected(j, "a string");
@@ -42,7 +67,7 @@ void ReadNumbers(const Json& j, float* out, const char* what) {
     if (!j.is_array() || j.size() != N) ThrowExpected(j, what);
     for (int i = 0; i < N; ++i) {
         if (!j[static_cast<size_t>(i)].is_number()) ThrowExpected(j, what);
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        out[i] = ReadFloat(j[static_cast<size_t>(i)], "a number");
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -7,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/reflect/CopyRemap.hpp"
 #include "engine/reflect/EnumNames.hpp"
 #include "engine/reflect/Json.hpp"
 #include "engine/reflect/LoadContext.hpp"
@@ -17,8 +19,10 @@ namespace spn {
 //     template <> struct spn::FieldCodec<MyType> {
 //         static void Read(const Json& j, MyType& out, LoadContext& ctx);   // throws LoadError
 //         static Json Write(const MyType& value);                           // optional
+//         static void Copy(const MyType& from, MyType& to, const CopyRemap&); // optional
 //     };
-// Read replaces the value; records keep the fields the JSON leaves out.
+// Read replaces the value; records keep the fields the JSON leaves out. Copy is for values
+// that hold references (a copy of live objects redirects them); without it a copy assigns.
 template <class T>
 struct FieldCodec;
 
@@ -32,8 +36,27 @@ concept HasFieldWriter = requires(const T& value) {
     { FieldCodec<T>::Write(value) } -> std::convertible_to<Json>;
 };
 
+template <class T>
+concept HasFieldCopy = requires(const T& from, T& to, const CopyRemap& remap) {
+    FieldCodec<T>::Copy(from, to, remap);
+};
+
+// The value of a field copied from one owner to another, references redirected.
+template <class T>
+void CopyFieldValue(const T& from, T& to, const CopyRemap& remap) {
+    if constexpr (HasFieldCopy<T>)
+        FieldCodec<T>::Copy(from, to, remap);
+    else
+        to = from;
+}
+
 // Throws "expects <what>, got <kind of j>" pointing at j.
 [[noreturn]] void ThrowExpected(const Json& j, std::string_view what);
+// The whole number j holds (3.0 counts, 3.5 does not) when it lies in [lo, hi]; else
+// throws "expects a whole number from lo to hi". Never wraps, never casts out of range.
+long long ReadWholeNumber(const Json& j, long long lo, long long hi);
+// A number that fits a float; larger ones would load as infinity.
+float ReadFloat(const Json& j, std::string_view what);
 
 template <>
 struct FieldCodec<bool> {
@@ -98,8 +121,10 @@ struct FieldCodec<E> {
                 throw LoadError("unknown name \"" + text + "\" (one of: " + known + ")", &j);
             }
             if (j.is_number_integer()) {
+                const long long number =
+                    ReadWholeNumber(j, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max());
                 for (const auto& n : names)
-                    if (static_cast<long long>(static_cast<U>(n.value)) == j.get<long long>()) {
+                    if (static_cast<long long>(static_cast<U>(n.value)) == number) {
                         out = n.value;
                         return;
                     }
@@ -108,7 +133,8 @@ struct FieldCodec<E> {
             ThrowExpected(j, "a name or a number");
         } else {
             if (!j.is_number_integer()) ThrowExpected(j, "a whole number");
-            out = static_cast<E>(j.get<long long>());
+            out = static_cast<E>(ReadWholeNumber(j, static_cast<long long>(std::numeric_limits<U>::min()),
+                                                 static_cast<long long>(std::numeric_limits<U>::max())));
         }
     }
     static Json Write(const E& value) {
@@ -142,6 +168,10 @@ struct FieldCodec<std::vector<T>> {
         Json out = Json::array();
         for (const auto& v : values) out.push_back(FieldCodec<T>::Write(v));
         return out;
+    }
+    static void Copy(const std::vector<T>& from, std::vector<T>& to, const CopyRemap& remap) requires HasFieldCopy<T> {
+        to.assign(from.size(), T{});
+        for (size_t i = 0; i < from.size(); ++i) FieldCodec<T>::Copy(from[i], to[i], remap);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/reflect/CopyRemap.hpp"
 #include "engine/reflect/Json.hpp"
 #include "engine/reflect/LoadContext.hpp"
 
@@ -20,11 +21,19 @@ struct FieldInfo {
     std::function<void(const Json& j, LoadContext& ctx)> check;
     // The field's current value as JSON; null when the type has no writer.
     std::function<Json(const void* owner)> write;
+    // Copies the field from one owner to another of the same type (a copy of live objects);
+    // references are redirected through `remap`. Null when the type cannot be copied.
+    std::function<void(void* to, const void* from, const CopyRemap& remap)> copy;
 };
 
 // Appends a field unless one of that name is there already, which is reported (naming
 // `owner`, the type being registered) and kept.
 bool AddUniqueField(std::vector<FieldInfo>& fields, FieldInfo field, std::string_view owner);
+
+// Bounds a number field's value in files (read and checked alike): a count taken from a
+// file must not cost gigabytes or a frame of seconds. Out of bounds throws LoadError
+// "expects lo to hi (the engine's limit), got ...".
+void LimitField(FieldInfo& field, double lo, double hi);
 
 // The fields of a nested record type (a struct with a static Describe).
 struct RecordInfo {

@@ -51,10 +51,15 @@ struct TrackingIterator {
     bool operator!=(const TrackingIterator& o) const { return at != o.at; }
 };
 
+struct LineMember;
 struct LineNode {
     int line = 0;
-    std::vector<std::pair<std::string, LineNode>> members;
+    std::vector<LineMember> members;
     std::vector<LineNode> items;
+};
+struct LineMember {
+    std::string key;
+    LineNode node;
 };
 
 // Builds the document like the library's own DOM parser, and beside it a tree of lines.
@@ -79,14 +84,21 @@ public:
     bool string(string_t& v) override { return Value(std::move(v)); }
     bool binary(binary_t& v) override { return Value(std::move(v)); }
     bool start_object(std::size_t) override {
+        if (TooDeep()) return false;
         Json* made = Place(Json::object());
         stack_.push_back({made, currentNode_});
         return true;
     }
     bool key(string_t& k) override {
         Frame& top = stack_.back();
+        if (top.value->contains(k)) {
+            int first = 0;
+            for (const auto& [name, node] : top.node->members)
+                if (name == k) first = node.line;
+            return Fail("the key \"" + k + "\" is given twice (first at line " + std::to_string(first) + ")");
+        }
         key_ = k;
-        top.node->members.emplace_back(k, LineNode{});
+        top.node->members.push_back(LineMember{k, {}});
         return true;
     }
     bool end_object() override {
@@ -94,6 +106,7 @@ public:
         return true;
     }
     bool start_array(std::size_t) override {
+        if (TooDeep()) return false;
         Json* made = Place(Json::array());
         stack_.push_back({made, currentNode_});
         return true;
@@ -106,6 +119,8 @@ public:
         errorLine = LineOfOffset(position == 0 ? 0 : position - 1);
         error = ex.what();
         // The library's text: "[json.exception.parse_error.101] parse error at line 3, column 5: reason".
+        // "; last read: '...'" would copy the file's bytes into the log, whatever file it is.
+        if (auto echo = error.find("; last read:"); echo != std::string::npos) error.erase(echo);
         if (auto colon = error.find(": "); colon != std::string::npos && error.find("column") < colon)
             error = error.substr(colon + 2);
         else if (auto bracket = error.find("] "); bracket != std::string::npos)
@@ -114,6 +129,17 @@ public:
     }
 
 private:
+    // Refuses the value just started: the parser then stops and reports no error of its own.
+    bool Fail(std::string reason) {
+        errorLine = CurrentLine();
+        error = std::move(reason);
+        return false;
+    }
+    bool TooDeep() {
+        if (stack_.size() < kMaxJsonDepth) return false;
+        return !Fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects");
+    }
+
     struct Frame {
         Json* value;
         LineNode* node;
@@ -144,8 +170,8 @@ private:
         }
         Json& slot = (*top.value)[key_];
         slot = std::move(value);
-        top.node->members.back().second.line = line;
-        currentNode_ = &top.node->members.back().second;
+        top.node->members.back().node.line = line;
+        currentNode_ = &top.node->members.back().node;
         return &slot;
     }
 
@@ -170,14 +196,19 @@ private:
 };
 
 // Pairs the finished document with its line tree (pointers are stable only now).
-void CollectLines(const Json& value, const LineNode& node, std::unordered_map<const Json*, int>& out) {
-    out[&value] = node.line;
-    if (value.is_array()) {
-        for (size_t i = 0; i < node.items.size() && i < value.size(); ++i) CollectLines(value[i], node.items[i], out);
-    } else if (value.is_object()) {
-        // A key given twice keeps its last value, as the document does.
-        for (const auto& [key, child] : node.members)
-            if (auto it = value.find(key); it != value.end()) CollectLines(*it, child, out);
+void CollectLines(const Json& root, const LineNode& rootNode, std::unordered_map<const Json*, int>& out) {
+    std::vector<std::pair<const Json*, const LineNode*>> pending{{&root, &rootNode}};
+    while (!pending.empty()) {
+        const auto [value, node] = pending.back();
+        pending.pop_back();
+        out[value] = node->line;
+        if (value->is_array()) {
+            for (size_t i = 0; i < node->items.size() && i < value->size(); ++i)
+                pending.emplace_back(&(*value)[i], &node->items[i]);
+        } else if (value->is_object()) {
+            for (const auto& [key, child] : node->members)
+                if (auto it = value->find(key); it != value->end()) pending.emplace_back(&*it, &child);
+        }
     }
 }
 

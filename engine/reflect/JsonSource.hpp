@@ -9,6 +9,9 @@
 
 namespace spn {
 
+// Deeper files are refused at parse time, which also bounds every walk over a document.
+inline constexpr size_t kMaxJsonDepth = 512;
+
 // A parsed JSON file that knows the line of every value in it, so a message about a value
 // can say where it is. Comments are allowed. Held by pointer: the line table points into root.
 struct JsonSource {
@@ -23,7 +26,8 @@ struct JsonSource {
     std::string Message(const Json* value, std::string_view reason) const;
 };
 
-// Parses text; on failure returns null and sets `error` to "file:line: reason".
+// Parses text; on failure returns null and sets `error` to "file:line: reason". A key
+// given twice in one object, or nesting past kMaxJsonDepth, is a failure.
 std::unique_ptr<JsonSource> ParseJsonSource(std::string_view text, std::string file, std::string& error);
 // Reads and parses a file; `file` is the name messages use.
 std::unique_ptr<JsonSource> ReadJsonSource(const std::filesystem::path& path, std::string file, std::string& error);

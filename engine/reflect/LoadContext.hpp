@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 #include "engine/reflect/Json.hpp"
 
@@ -20,6 +21,9 @@ struct LoadError : std::runtime_error {
     explicit LoadError(const std::string& reason, const Json* where = nullptr)
         : std::runtime_error(reason), where(where) {}
     const Json* where;
+    // Further faults of the same value, from readers that carry on past the first (every
+    // broken listener of an event), so that a check reports them all at once.
+    std::vector<LoadError> more;
 };
 
 // What field codecs need from the file being loaded: objects by id, components on them

@@ -1,5 +1,7 @@
 #include "engine/reflect/Record.hpp"
 
+#include <fmt/format.h>
+
 #include "engine/log/Log.hpp"
 
 namespace spn {
@@ -12,6 +14,22 @@ bool AddUniqueField(std::vector<FieldInfo>& fields, FieldInfo field, std::string
         }
     fields.push_back(std::move(field));
     return true;
+}
+
+void LimitField(FieldInfo& field, double lo, double hi) {
+    auto inBounds = [lo, hi](const Json& j) {
+        if (j.is_number() && !(j.get<double>() >= lo && j.get<double>() <= hi)) {
+            throw LoadError(fmt::format("expects {:g} to {:g} (the engine's limit), got {}", lo, hi, DescribeJson(j)), &j);
+        }
+    };
+    field.read = [inBounds, read = std::move(field.read)](void* owner, const Json& j, LoadContext& ctx) {
+        inBounds(j);
+        read(owner, j, ctx);
+    };
+    field.check = [inBounds, check = std::move(field.check)](const Json& j, LoadContext& ctx) {
+        inBounds(j);
+        check(j, ctx);
+    };
 }
 
 const FieldInfo* RecordInfo::FindField(std::string_view name) const {
@@ -39,6 +57,11 @@ Json WriteRecordFields(const RecordInfo& info, const void* record) {
     Json out = Json::object();
     for (const FieldInfo& f : info.fields) out[f.name] = f.write(record);
     return out;
+}
+
+void CopyRecordFields(const RecordInfo& info, void* to, const void* from, const CopyRemap& remap) {
+    for (const FieldInfo& f : info.fields)
+        if (f.copy) f.copy(to, from, remap);
 }
 
 }  // namespace spn

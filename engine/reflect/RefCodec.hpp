@@ -46,6 +46,9 @@ requires(std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) struc
         }
     }
     static Json Write(const Ref<T>& ref) { return WriteObjectRef(ref.Get()); }
+    static void Copy(const Ref<T>& from, Ref<T>& to, const CopyRemap& remap) {
+        to.Reset(dynamic_cast<T*>(remap.Map(from.Get())));
+    }
 };
 
 }  // namespace spn

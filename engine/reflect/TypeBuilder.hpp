@@ -34,6 +34,12 @@ public:
         return *this;
     }
 
+    // Bounds the field registered last (see LimitField).
+    TypeBuilder& Limit(double lo, double hi) {
+        LimitField(info_.fields.back(), lo, hi);
+        return *this;
+    }
+
     // A member function, or a callable taking (T&, parameters...), with any number of
     // parameters of the kinds a scene can give: bool, int, float, string, an enum, Ref<U> or
     // U*, an asset (std::shared_ptr<Material>...), or any other type a field may hold (a vector,
@@ -41,6 +47,19 @@ public:
     template <class F>
     TypeBuilder& Operation(std::string name, F fn) {
         info_.AddOperation(MakeOperation<T>(std::move(name), fn));
+        return *this;
+    }
+
+    // The scene must give `field` a value; `what` says in the checker's words what it is for.
+    TypeBuilder& Needs(std::string field, std::string what) {
+        info_.needs.emplace_back([field = std::move(field), what = std::move(what)](const Json& given) {
+            return IsGiven(given, field) ? std::string() : what + " (" + field + ")";
+        });
+        return *this;
+    }
+    // A need that a rule decides, for values deeper than one field (see SceneNeed).
+    TypeBuilder& Needs(SceneNeed unmet) {
+        info_.needs.push_back(std::move(unmet));
         return *this;
     }
 

@@ -85,6 +85,15 @@ std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     return out;
 }
 
+std::vector<const SceneNeed*> TypeInfo::AllNeeds() const {
+    std::vector<const SceneNeed*> out;
+    for (const SceneNeed& n : needs) out.push_back(&n);
+    for (const TypeInfo* base : Bases())
+        for (const SceneNeed* n : base->AllNeeds())
+            if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+    return out;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     if (this == &other) return true;
     for (const TypeInfo* base : Bases())

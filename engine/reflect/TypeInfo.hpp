@@ -10,6 +10,7 @@
 #include "engine/core/ComponentFactory.hpp"
 #include "engine/reflect/FieldInfo.hpp"
 #include "engine/reflect/OperationInfo.hpp"
+#include "engine/reflect/SceneNeed.hpp"
 
 namespace spn {
 
@@ -28,6 +29,8 @@ struct TypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<std::type_index> bases;
+    // What the scene must supply for a component of this type to work (see SceneNeed).
+    std::vector<SceneNeed> needs;
 
     // Adds a field or an operation. A field name given twice, or a second operation of a name
     // that takes the same kinds of argument (a scene file could not tell the two apart), is
@@ -48,6 +51,8 @@ struct TypeInfo {
     std::vector<const OperationInfo*> Overloads(std::string_view operationName) const;
     // Every field, bases' first, in registration order.
     std::vector<const FieldInfo*> AllFields() const;
+    // Every need, own first, then the bases'.
+    std::vector<const SceneNeed*> AllNeeds() const;
     // This type or one of its registered bases, at any depth.
     bool IsA(const TypeInfo& other) const;
     std::vector<const TypeInfo*> Bases() const;

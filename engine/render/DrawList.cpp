@@ -17,6 +17,18 @@ bool IsBlended(RenderMode mode) { return mode == RenderMode::Transparent || mode
 
 uint32_t SizeOf(const auto& items) { return static_cast<uint32_t>(items.size()); }
 
+const std::shared_ptr<Texture> kNoTexture;
+
+// The material's texture, else the submesh's own.
+const std::shared_ptr<Texture>* TextureOf(const Material& material, const Mesh& mesh, int subMesh) {
+    if (material.mainTexture) return &material.mainTexture;
+    if (subMesh < mesh.subMeshCount()) {
+        const std::shared_ptr<Texture>& own = mesh.subMeshes[static_cast<size_t>(subMesh)].baseColorTexture;
+        if (own) return &own;
+    }
+    return &kNoTexture;
+}
+
 }  // namespace
 
 void DrawList::Build(World& world) {
@@ -69,7 +81,8 @@ void DrawList::AddMeshes(CameraPass& pass) {
         for (int i = 0; i < subMeshes && i < static_cast<int>(slots.size()); ++i) {
             const Material* material = slots[static_cast<size_t>(i)].get();
             if (!material) continue;
-            (IsBlended(material->renderMode) ? blended_ : solid_).push_back({&item, material, i, depth});
+            (IsBlended(material->renderMode) ? blended_ : solid_)
+                .push_back({&item, material, TextureOf(*material, *item.mesh, i), i, depth});
         }
     }
     pass.solid.count = SizeOf(solid_) - pass.solid.first;

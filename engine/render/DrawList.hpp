@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -13,12 +14,15 @@
 namespace spn {
 
 class Material;
+class Texture;
 class World;
 
-// One submesh of a mesh renderer with the material of its slot.
+// One submesh of a mesh renderer with the material of its slot, and the texture drawn: the
+// material's, else the one the model's file gives the submesh (null: plain white).
 struct MeshDraw {
     const FrameScene::MeshItem* item = nullptr;
     const Material* material = nullptr;
+    const std::shared_ptr<Texture>* texture = nullptr;  // never null; points at an empty one for none
     int subMesh = 0;
     float depth = 0.0f;  // of the renderer's box centre, along the camera's forward axis
 };
@@ -70,6 +74,10 @@ public:
     }
     std::span<const BillboardVertex> Vertices(const ParticleDraw& draw) const {
         return Slice(vertices_, {draw.firstVertex, draw.vertexCount});
+    }
+    // A skinned mesh's bone matrices (see SkinnedMeshRenderer); empty for others.
+    std::span<const glm::mat4> Bones(const FrameScene::MeshItem& item) const {
+        return Slice(scene_.bones, {item.firstBone, item.boneCount});
     }
 
     const FrameScene& scene() const { return scene_; }

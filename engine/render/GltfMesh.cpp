@@ -1,11 +1,13 @@
-// glTF meshes. tinygltf is compiled here and only here; images inside glTF files are not
-// decoded (materials come from our own material files), so it needs no stb_image.
+// glTF meshes. tinygltf is compiled here and only here (with the options GltfAccessor.hpp
+// sets): its implementation comes with this second inclusion, after the readers' headers
+// have brought its declarations.
+#include "engine/render/GltfAccessor.hpp"
+#include "engine/render/GltfTextures.hpp"
+
 #define TINYGLTF_IMPLEMENTATION
-#define TINYGLTF_NO_STB_IMAGE
-#define TINYGLTF_NO_STB_IMAGE_WRITE
-#define TINYGLTF_NO_EXTERNAL_IMAGE
 #include <tiny_gltf.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,124 +19,35 @@
 namespace spn {
 namespace {
 
-bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+using gltf::AccessorReader;
+
+// External buffers come from the model's own folder only: a uri that climbs out of it or is
+// absolute is not found, and no shell-style expansion runs on it.
+bool InsideFolder(const std::string& file, void* folder) {
+    const std::filesystem::path base = static_cast<const std::filesystem::path*>(folder)->lexically_normal();
+    const std::filesystem::path rel =
+        std::filesystem::path(file).lexically_normal().lexically_relative(base.empty() ? "." : base);
+    return !rel.empty() && !rel.is_absolute() && *rel.begin() != "..";
+}
+bool ConfinedExists(const std::string& file, void* folder) {
+    std::error_code ec;
+    return InsideFolder(file, folder) && std::filesystem::is_regular_file(file, ec);
+}
+std::string KeepPath(const std::string& file, void*) { return file; }
+bool ConfinedRead(std::vector<unsigned char>* out, std::string* err, const std::string& file, void* folder) {
+    std::ifstream in;
+    if (InsideFolder(file, folder)) in.open(file, std::ios::binary);
+    if (!in.is_open()) {
+        if (err) *err += "a buffer file outside the model's folder or not there\n";
+        return false;
+    }
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
+bool RefuseWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
 
-// Reads accessor elements as floats (or normalised integers), `components` per element.
-class AccessorReader {
-public:
-    AccessorReader(const tinygltf::Model& model, int accessorIndex, std::string& error) : error_(error) {
-        if (accessorIndex < 0 || accessorIndex >= static_cast<int>(model.accessors.size())) {
-            error_ = "accessor " + std::to_string(accessorIndex) + " does not exist";
-            return;
-        }
-        accessor_ = &model.accessors[static_cast<size_t>(accessorIndex)];
-        if (accessor_->sparse.isSparse) {
-            error_ = "sparse accessors are not supported";
-            return;
-        }
-        if (accessor_->bufferView < 0 || accessor_->bufferView >= static_cast<int>(model.bufferViews.size())) {
-            error_ = "accessor " + std::to_string(accessorIndex) + " has no buffer view";
-            return;
-        }
-        const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(accessor_->bufferView)];
-        if (view.buffer < 0 || view.buffer >= static_cast<int>(model.buffers.size())) {
-            error_ = "buffer view " + std::to_string(accessor_->bufferView) + " names a missing buffer";
-            return;
-        }
-        const std::vector<unsigned char>& data = model.buffers[static_cast<size_t>(view.buffer)].data;
-        components_ = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor_->type));
-        componentSize_ = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(accessor_->componentType));
-        if (components_ <= 0 || componentSize_ <= 0) {
-            error_ = "accessor " + std::to_string(accessorIndex) + " has an unknown element type";
-            return;
-        }
-        const size_t elementSize = static_cast<size_t>(components_ * componentSize_);
-        stride_ = view.byteStride ? view.byteStride : elementSize;
-        const size_t start = view.byteOffset + accessor_->byteOffset;
-        const size_t count = accessor_->count;
-        const size_t needed = count == 0 ? 0 : start + (count - 1) * stride_ + elementSize;
-        if (view.byteOffset + view.byteLength > data.size() || needed > view.byteOffset + view.byteLength) {
-            error_ = "accessor " + std::to_string(accessorIndex) + " reads past the end of its buffer";
-            return;
-        }
-        base_ = data.data() + start;
-        count_ = count;
-    }
-
-    bool ok() const { return base_ != nullptr || (accessor_ && accessor_->count == 0 && error_.empty()); }
-    size_t count() const { return count_; }
-    int components() const { return components_; }
-
-    float Get(size_t element, int component) const {
-        const unsigned char* p = base_ + element * stride_ + static_cast<size_t>(component * componentSize_);
-        switch (accessor_->componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-                float v;
-                std::memcpy(&v, p, 4);
-                return v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                return accessor_->normalized ? *p / 255.0f : *p;
-            case TINYGLTF_COMPONENT_TYPE_BYTE: {
-                const auto v = static_cast<float>(static_cast<int8_t>(*p));
-                return accessor_->normalized ? std::max(v / 127.0f, -1.0f) : v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                uint16_t v;
-                std::memcpy(&v, p, 2);
-                return accessor_->normalized ? v / 65535.0f : v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_SHORT: {
-                int16_t v;
-                std::memcpy(&v, p, 2);
-                return accessor_->normalized ? std::max(v / 32767.0f, -1.0f) : v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
-                uint32_t v;
-                std::memcpy(&v, p, 4);
-                return static_cast<float>(v);
-            }
-            default:
-                return 0.0f;
-        }
-    }
-    uint32_t GetIndex(size_t element) const {
-        const unsigned char* p = base_ + element * stride_;
-        switch (accessor_->componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                return *p;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                uint16_t v;
-                std::memcpy(&v, p, 2);
-                return v;
-            }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
-                uint32_t v;
-                std::memcpy(&v, p, 4);
-                return v;
-            }
-            default:
-                return 0;
-        }
-    }
-    bool IsIndexType() const {
-        return accessor_ && components_ == 1 &&
-               (accessor_->componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ||
-                accessor_->componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ||
-                accessor_->componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT);
-    }
-
-private:
-    std::string& error_;
-    const tinygltf::Accessor* accessor_ = nullptr;
-    const unsigned char* base_ = nullptr;
-    size_t count_ = 0;
-    size_t stride_ = 0;
-    int components_ = 0;
-    int componentSize_ = 0;
-};
+// glTF's right-handed space to ours: x mirrored.
+const glm::mat4 kMirrorX = glm::scale(glm::mat4(1.0f), glm::vec3(-1.0f, 1.0f, 1.0f));
 
 glm::mat4 NodeMatrix(const tinygltf::Node& node) {
     if (node.matrix.size() == 16) {
@@ -154,15 +67,18 @@ glm::mat4 NodeMatrix(const tinygltf::Node& node) {
 
 class MeshBaker {
 public:
-    MeshBaker(const tinygltf::Model& model, Mesh& out) : model_(model), out_(out) {}
+    MeshBaker(const tinygltf::Model& model, const gltf::FileTextures& textures, Mesh& out)
+        : model_(model), textures_(textures), out_(out) {}
 
-    bool AddMesh(int meshIndex, const glm::mat4& matrix) {
+    // `skinIndex` -1: a mesh of its own, baked with `matrix`.
+    bool AddMesh(int meshIndex, const glm::mat4& matrix, int skinIndex) {
         if (meshIndex < 0 || meshIndex >= static_cast<int>(model_.meshes.size()))
             return Fail("a node names mesh " + std::to_string(meshIndex) + ", which does not exist");
+        if (skinIndex >= 0 && !UseSkin(skinIndex)) return false;
         const tinygltf::Mesh& mesh = model_.meshes[static_cast<size_t>(meshIndex)];
         if (out_.name.empty()) out_.name = mesh.name;
         for (size_t p = 0; p < mesh.primitives.size(); ++p)
-            if (!AddPrimitive(mesh, p, matrix)) return false;
+            if (!AddPrimitive(mesh, p, matrix, skinIndex >= 0)) return false;
         return true;
     }
 
@@ -172,7 +88,8 @@ public:
         if (depth > 64) return Fail("the node tree is deeper than 64 levels (a cycle?)");
         const tinygltf::Node& node = model_.nodes[static_cast<size_t>(nodeIndex)];
         const glm::mat4 m = parent * NodeMatrix(node);
-        if (node.mesh >= 0 && !AddMesh(node.mesh, m)) return false;
+        // A skinned mesh is placed by its joints alone: glTF ignores its node's transform.
+        if (node.mesh >= 0 && !AddMesh(node.mesh, node.skin >= 0 ? glm::mat4(1.0f) : m, node.skin)) return false;
         for (int child : node.children)
             if (!AddNode(child, m, depth + 1)) return false;
         return true;
@@ -181,6 +98,8 @@ public:
     const std::string& error() const { return error_; }
     // Some primitive came without normals: the caller computes them all.
     bool missingNormals() const { return missingNormals_; }
+    // Skinned and unskinned triangles in one file: they would need two ways of drawing.
+    bool mixesSkins() const { return skinned_ && unskinned_; }
 
 private:
     bool Fail(std::string why) {
@@ -188,7 +107,85 @@ private:
         return false;
     }
 
-    bool AddPrimitive(const tinygltf::Mesh& mesh, size_t index, const glm::mat4& matrix) {
+    // The file's one skin: its joints' names and inverse bind matrices, in our axes.
+    bool UseSkin(int skinIndex) {
+        if (skinIndex_ >= 0)
+            return skinIndex == skinIndex_ ||
+                   Fail("meshes on two skins (" + std::to_string(skinIndex_) + " and " + std::to_string(skinIndex) +
+                        "); a file holds one skinned character");
+        if (skinIndex >= static_cast<int>(model_.skins.size()))
+            return Fail("a node names skin " + std::to_string(skinIndex) + ", which does not exist");
+        skinIndex_ = skinIndex;
+        const tinygltf::Skin& skin = model_.skins[static_cast<size_t>(skinIndex)];
+        const std::string where = "skin \"" + skin.name + "\": ";
+        if (skin.joints.empty()) return Fail(where + "has no joints");
+        if (skin.joints.size() > static_cast<size_t>(MeshSkin::kMaxJoints))
+            return Fail(where + "has " + std::to_string(skin.joints.size()) + " joints; a character may have " +
+                        std::to_string(MeshSkin::kMaxJoints) + " at most");
+        for (int joint : skin.joints) {
+            if (joint < 0 || joint >= static_cast<int>(model_.nodes.size()))
+                return Fail(where + "joint node " + std::to_string(joint) + " does not exist");
+            const std::string& name = model_.nodes[static_cast<size_t>(joint)].name;
+            if (name.empty())
+                return Fail(where + "joint node " + std::to_string(joint) +
+                            " has no name; joints are found on the character by name");
+            out_.skin.joints.push_back(name);
+        }
+        out_.skin.inverseBindMatrices.assign(skin.joints.size(), glm::mat4(1.0f));
+        if (skin.inverseBindMatrices < 0) return true;
+        std::string why;
+        AccessorReader matrices(model_, skin.inverseBindMatrices, why);
+        if (!why.empty()) return Fail(where + "inverse bind matrices: " + why);
+        if (matrices.components() != 16 || matrices.count() < skin.joints.size())
+            return Fail(where + "needs a 4x4 inverse bind matrix for each of its " +
+                        std::to_string(skin.joints.size()) + " joints");
+        for (size_t j = 0; j < skin.joints.size(); ++j) {
+            glm::mat4 m;
+            for (int k = 0; k < 16; ++k) glm::value_ptr(m)[k] = matrices.Get(j, k);
+            out_.skin.inverseBindMatrices[j] = kMirrorX * m * kMirrorX;
+        }
+        return true;
+    }
+
+    // Four joints and weights a vertex; weights are made to sum to 1.
+    bool ReadSkinWeights(const tinygltf::Primitive& prim, const std::string& where, size_t n) {
+        auto joints = prim.attributes.find("JOINTS_0");
+        auto weights = prim.attributes.find("WEIGHTS_0");
+        if (joints == prim.attributes.end() || weights == prim.attributes.end())
+            return Fail(where + "is on a skin but has no JOINTS_0 and WEIGHTS_0");
+        std::string why;
+        AccessorReader j(model_, joints->second, why);
+        if (!why.empty()) return Fail(where + "JOINTS_0: " + why);
+        AccessorReader w(model_, weights->second, why);
+        if (!why.empty()) return Fail(where + "WEIGHTS_0: " + why);
+        if (j.count() != n || w.count() != n) return Fail(where + "JOINTS_0 or WEIGHTS_0 do not match the vertices");
+        if (j.components() != 4 || !j.IsUnsignedWhole())
+            return Fail(where + "JOINTS_0 is not four unsigned bytes or shorts");
+        if (w.components() != 4) return Fail(where + "WEIGHTS_0 is not a 4-vector");
+        const size_t jointCount = out_.skin.joints.size();
+        for (size_t i = 0; i < n; ++i) {
+            glm::u8vec4 index(0);
+            glm::vec4 weight(0.0f);
+            for (int c = 0; c < 4; ++c) {
+                weight[c] = std::max(w.Get(i, c), 0.0f);
+                const auto joint = static_cast<size_t>(j.Get(i, c));
+                // A joint past the skin counts only if it weighs nothing.
+                if (joint >= jointCount) {
+                    if (weight[c] > 0.0f)
+                        return Fail(where + "vertex " + std::to_string(i) + " follows joint " + std::to_string(joint) +
+                                    ", past the skin's " + std::to_string(jointCount));
+                    continue;
+                }
+                index[c] = static_cast<uint8_t>(joint);
+            }
+            const float sum = weight.x + weight.y + weight.z + weight.w;
+            out_.boneIndices.push_back(index);
+            out_.boneWeights.push_back(sum > 0.0f ? weight / sum : glm::vec4(1.0f, 0.0f, 0.0f, 0.0f));
+        }
+        return true;
+    }
+
+    bool AddPrimitive(const tinygltf::Mesh& mesh, size_t index, const glm::mat4& matrix, bool skinned) {
         const tinygltf::Primitive& prim = mesh.primitives[index];
         const std::string where = "mesh \"" + mesh.name + "\" primitive " + std::to_string(index) + ": ";
         if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) {
@@ -256,6 +253,8 @@ private:
         if (!gotUv && !out_.uv.empty()) out_.uv.resize(out_.vertices.size(), glm::vec2(0.0f));
         if (!gotColors && !out_.colors.empty()) out_.colors.resize(out_.vertices.size(), glm::vec4(1.0f));
         if (!gotNormals) missingNormals_ = true;
+        if (skinned && !ReadSkinWeights(prim, where, n)) return false;
+        (skinned ? skinned_ : unskinned_) = true;
 
         const int indexStart = static_cast<int>(out_.indices.size());
         if (prim.indices >= 0) {
@@ -280,19 +279,24 @@ private:
         if (glm::determinant(glm::mat3(matrix)) >= 0.0f)
             for (size_t i = static_cast<size_t>(indexStart); i + 2 < out_.indices.size(); i += 3)
                 std::swap(out_.indices[i + 1], out_.indices[i + 2]);
-        out_.subMeshes.push_back({indexStart, static_cast<int>(out_.indices.size()) - indexStart});
+        out_.subMeshes.push_back({indexStart, static_cast<int>(out_.indices.size()) - indexStart,
+                                  textures_.BaseColor(model_, prim.material)});
         return true;
     }
 
     const tinygltf::Model& model_;
+    const gltf::FileTextures& textures_;
     Mesh& out_;
     std::string error_;
+    int skinIndex_ = -1;
     bool missingNormals_ = false;
+    bool skinned_ = false;
+    bool unskinned_ = false;
 };
 
-std::shared_ptr<Mesh> Bake(const tinygltf::Model& model, std::string* error) {
+std::shared_ptr<Mesh> Bake(const tinygltf::Model& model, const gltf::FileTextures& textures, std::string* error) {
     auto mesh = std::make_shared<Mesh>();
-    MeshBaker baker(model, *mesh);
+    MeshBaker baker(model, textures, *mesh);
     bool ok = true;
     if (!model.scenes.empty()) {
         const int sceneIndex = model.defaultScene >= 0 && model.defaultScene < static_cast<int>(model.scenes.size())
@@ -301,7 +305,8 @@ std::shared_ptr<Mesh> Bake(const tinygltf::Model& model, std::string* error) {
         for (int node : model.scenes[static_cast<size_t>(sceneIndex)].nodes)
             if (!(ok = baker.AddNode(node, glm::mat4(1.0f), 0))) break;
     } else {
-        for (size_t m = 0; m < model.meshes.size() && ok; ++m) ok = baker.AddMesh(static_cast<int>(m), glm::mat4(1.0f));
+        for (size_t m = 0; m < model.meshes.size() && ok; ++m)
+            ok = baker.AddMesh(static_cast<int>(m), glm::mat4(1.0f), -1);
     }
     if (!ok) {
         if (error) *error = baker.error();
@@ -309,6 +314,10 @@ std::shared_ptr<Mesh> Bake(const tinygltf::Model& model, std::string* error) {
     }
     if (mesh->indices.empty()) {
         if (error) *error = "the file has no triangles";
+        return nullptr;
+    }
+    if (baker.mixesSkins()) {
+        if (error) *error = "the file has skinned and unskinned meshes; put every mesh on the skin or make two files";
         return nullptr;
     }
     if (baker.missingNormals()) mesh->RecalculateNormals();
@@ -326,7 +335,10 @@ std::string Trimmed(std::string s) {
 std::shared_ptr<Mesh> LoadGltfMeshFromMemory(std::span<const unsigned char> bytes, bool binary,
                                              const std::filesystem::path& baseDir, std::string* error) {
     tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(&SkipImage, nullptr);
+    gltf::FileTextures textures;
+    textures.Attach(loader);
+    std::filesystem::path folder = baseDir;
+    loader.SetFsCallbacks({&ConfinedExists, &KeepPath, &ConfinedRead, &RefuseWrite, &folder});
     tinygltf::Model model;
     std::string err, warn;
     bool ok = false;
@@ -345,7 +357,7 @@ std::shared_ptr<Mesh> LoadGltfMeshFromMemory(std::span<const unsigned char> byte
         if (error) *error = err.empty() ? std::string("not a readable glTF file") : Trimmed(err);
         return nullptr;
     }
-    return Bake(model, error);
+    return Bake(model, textures, error);
 }
 
 std::shared_ptr<Mesh> LoadGltfMesh(const std::filesystem::path& file, std::string* error) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <glm/gtx/compatibility.hpp>
+
 #include "engine/assets/AssetLoad.hpp"
 #include "engine/assets/AssetLoaders.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
@@ -60,7 +62,28 @@ bool Mesh::Validate(std::string* error) const {
     if (!normals.empty() && normals.size() != n) return fail("normals do not match the vertex count");
     if (!uv.empty() && uv.size() != n) return fail("uvs do not match the vertex count");
     if (!colors.empty() && colors.size() != n) return fail("colours do not match the vertex count");
+    if (!boneIndices.empty() && boneIndices.size() != n) return fail("bone indices do not match the vertex count");
+    if (!boneWeights.empty() && boneWeights.size() != n) return fail("bone weights do not match the vertex count");
+    if (skin.joints.size() > static_cast<size_t>(MeshSkin::kMaxJoints))
+        return fail("the skin has " + std::to_string(skin.joints.size()) + " joints; a draw takes " +
+                    std::to_string(MeshSkin::kMaxJoints) + " at most");
+    if (skin.inverseBindMatrices.size() != skin.joints.size())
+        return fail("the skin's inverse bind matrices do not match its joints");
+    for (const glm::u8vec4& j : boneIndices)
+        for (int c = 0; c < 4; ++c)
+            if (j[c] >= skin.joints.size())
+                return fail("bone index " + std::to_string(j[c]) + " is past the skin's " +
+                            std::to_string(skin.joints.size()) + " joints");
     if (indices.size() % 3 != 0) return fail("the index count is not a multiple of 3");
+    // NaN or infinity in any attribute poisons bounds, hull building and drawing alike.
+    auto finite = [&](const auto& values, const char* what) {
+        for (size_t i = 0; i < values.size(); ++i)
+            if (!glm::all(glm::isfinite(values[i])))
+                return fail(std::string(what) + " " + std::to_string(i) + " is not a finite number");
+        return true;
+    };
+    if (!finite(vertices, "vertex") || !finite(normals, "normal") || !finite(uv, "uv") || !finite(colors, "colour"))
+        return false;
     for (uint32_t i : indices)
         if (i >= n) return fail("index " + std::to_string(i) + " is past the " + std::to_string(n) + " vertices");
     for (const SubMesh& s : subMeshes)
@@ -89,6 +112,7 @@ SPN_REGISTER_ASSET_LOADER(spn::Mesh, [](spn::AssetLoad& load) -> std::shared_ptr
     }
     std::string error;
     auto mesh = spn::LoadGltfMesh(load.file(), &error);
+    if (mesh && !mesh->Validate(&error)) mesh = nullptr;
     if (!mesh) load.Fail(error);
     return mesh;
 })

@@ -13,6 +13,8 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+// The game ships PNG only; every other decoder is code a hostile file could reach.
+#define STBI_ONLY_PNG
 #define STBI_FAILURE_USERMSG
 #include <stb_image.h>
 
@@ -69,6 +71,27 @@ std::shared_ptr<Texture> DecodeTexture(std::span<const unsigned char> bytes, std
     int w = 0, h = 0, channels = 0;
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
         if (error) *error = "the image is too large";
+        return nullptr;
+    }
+    // Checked by the header before any decoding, whatever the file's name says.
+    static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kPngSignature || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) {
+        if (error) *error = "not a PNG image (textures are PNG files)";
+        return nullptr;
+    }
+    // The first chunk is the header: width and height, big-endian, at bytes 16 and 20.
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        if (error) *error = "not a readable image (a PNG without its header)";
+        return nullptr;
+    }
+    auto bigEndian = [&](size_t at) {
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+    };
+    const uint64_t headerWidth = bigEndian(16), headerHeight = bigEndian(20);
+    if (headerWidth * headerHeight > static_cast<uint64_t>(kMaxTexturePixels)) {
+        if (error)
+            *error = std::to_string(headerWidth) + " x " + std::to_string(headerHeight) + " pixels is past the budget of " +
+                     std::to_string(kMaxTexturePixels) + " pixels (4096 x 4096) for one texture";
         return nullptr;
     }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);

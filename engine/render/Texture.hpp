@@ -55,8 +55,11 @@ public:
     void MarkChanged() { ++version; }
 };
 
-// Decodes PNG/JPG/TGA/BMP bytes into a texture (bottom row first). On failure returns null and
-// fills `error`.
+// The most pixels one texture may hold (64 MB as RGBA), checked from the header before decoding.
+inline constexpr int64_t kMaxTexturePixels = int64_t{4096} * 4096;
+
+// Decodes PNG bytes into a texture (bottom row first). On failure (another format, whatever
+// the file is called; more pixels than kMaxTexturePixels) returns null and fills `error`.
 std::shared_ptr<Texture> DecodeTexture(std::span<const unsigned char> bytes, std::string* error);
 std::shared_ptr<Texture> LoadTextureFile(const std::filesystem::path& file, std::string* error);
 

@@ -47,6 +47,7 @@ void DocumentReader::ReadScene(std::shared_ptr<const JsonSource> source) {
     const Json* objects = Member(root, "objects");
     if (!objects) return Error(src, &root, "a scene needs \"objects\"");
     ReadChildren(*objects, src, -1, 0, "");
+    ReadQueued();
 }
 
 void DocumentReader::ReadPrefab(std::shared_ptr<const JsonSource> source) {
@@ -54,13 +55,23 @@ void DocumentReader::ReadPrefab(std::shared_ptr<const JsonSource> source) {
     doc_->file = src.file;
     doc_->sources.push_back(std::move(source));
     ReadObject(src.root, src, -1, 0, "");
+    ReadQueued();
     if (!doc_->objects.empty()) doc_->name = doc_->objects.front().name;
 }
 
 void DocumentReader::ReadChildren(const Json& j, const JsonSource& src, int parent, int scope,
                                   const std::string& idPrefix) {
     if (!j.is_array()) return Error(src, &j, "expects an array of objects, got " + DescribeJson(j));
-    for (const Json& child : j) ReadObject(child, src, parent, scope, idPrefix);
+    // Pushed last first, so objects are read (and numbered) in the file's order, depth first.
+    for (auto it = j.rbegin(); it != j.rend(); ++it) queued_.push_back({&*it, &src, parent, scope, idPrefix});
+}
+
+void DocumentReader::ReadQueued() {
+    while (!queued_.empty()) {
+        Queued next = std::move(queued_.back());
+        queued_.pop_back();
+        ReadObject(*next.entry, *next.src, next.parent, next.scope, next.idPrefix);
+    }
 }
 
 void DocumentReader::RegisterId(const std::string& id, int object, int scope, const JsonSource& src, const Json& at) {
@@ -166,7 +177,7 @@ void DocumentReader::ReadComponents(const Json& j, const JsonSource& src, int ob
             continue;
         }
         auto& components = doc_->objects[static_cast<size_t>(object)].components;
-        components.push_back(ComponentSpec{type, true, {}});
+        components.push_back(ComponentSpec{type, true, {}, &entry, &src});
         const int component = static_cast<int>(components.size()) - 1;
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             if (it.key() == "type") continue;
@@ -322,8 +333,12 @@ void DocumentReader::Check(const std::function<void(float)>& progress) {
         try {
             f.field->check(*f.value, ctx);
         } catch (const LoadError& e) {
-            const Json* at = e.where && f.source->LineOf(e.where) > 0 ? e.where : f.value;
-            Error(*f.source, at, c.type->name + "." + f.field->name + ": " + e.what());
+            auto report = [&](const LoadError& fault) {
+                const Json* at = fault.where && f.source->LineOf(fault.where) > 0 ? fault.where : f.value;
+                Error(*f.source, at, c.type->name + "." + f.field->name + ": " + fault.what());
+            };
+            report(e);
+            for (const LoadError& further : e.more) report(further);
         }
         if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(total));
     }

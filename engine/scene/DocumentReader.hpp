@@ -38,7 +38,9 @@ private:
     // Name, tag, layer, active, transform and the dontDestroyOnLoad flag, where j gives them.
     void ReadObjectProperties(const Json& j, const JsonSource& src, ObjectSpec& spec);
     void ReadComponents(const Json& j, const JsonSource& src, int object, int scope);
+    // Queues the entries of a "children" (or "objects") array; ReadQueued reads them.
     void ReadChildren(const Json& j, const JsonSource& src, int parent, int scope, const std::string& idPrefix);
+    void ReadQueued();
     void ReadOverrides(const Json& j, const JsonSource& src, int innerScope, int scope);
     void SetField(int object, int component, const std::string& key, const Json& value, const JsonSource& src,
                   int scope);
@@ -50,6 +52,15 @@ private:
     size_t errorsAtStart_;
     std::shared_ptr<SceneDocument> doc_ = std::make_shared<SceneDocument>();
     std::vector<Pending> unchecked_;
+    // Entries still to read, the next on top. A stack rather than recursion, so however
+    // deep a file nests its objects the reader never runs out of stack.
+    struct Queued {
+        const Json* entry;
+        const JsonSource* src;
+        int parent, scope;
+        std::string idPrefix;
+    };
+    std::vector<Queued> queued_;
     std::vector<const Json*> idAt_;  // per object, where its id was given (for duplicate messages)
 };
 

@@ -28,6 +28,9 @@ struct ComponentSpec {
     const TypeInfo* type = nullptr;
     bool enabled = true;
     std::vector<FieldValue> fields;
+    // Where the file declares it, for messages about it as a whole.
+    const Json* at = nullptr;
+    const JsonSource* source = nullptr;
 };
 
 // One object to build; objects are listed parents first, children in order after them.

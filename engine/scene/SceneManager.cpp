@@ -123,7 +123,20 @@ bool SceneManager::LoadLocated(const Located& where) {
         deferred_.emplace_back(std::move(doc), where);
         return true;
     }
-    return Activate(*doc, where);
+    if (!Activate(*doc, where)) return false;
+    DropBackgroundLoads(where);
+    return true;
+}
+
+void SceneManager::DropBackgroundLoads(const Located& winner) {
+    for (Background& b : background_) {
+        if (b.load->isDone()) continue;
+        Log("scene load of " + b.load->sceneName() + " dropped: " + (winner.name.empty() ? winner.file : winner.name) +
+            " was loaded directly");
+        b.doc.reset();
+        b.load->dropped_.store(true);
+        b.load->done_.store(true);
+    }
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::LoadSceneAsync(std::string_view name) {
@@ -180,11 +193,13 @@ void SceneManager::Run(World& world, FrameStep) {
     lastFinishedFrame_ = world.time.frameCount;
     auto deferred = std::move(deferred_);
     deferred_.clear();
-    for (auto& [doc, where] : deferred) Activate(*doc, where);
+    for (auto& [doc, where] : deferred)
+        if (Activate(*doc, where)) DropBackgroundLoads(where);
 
     for (Background& b : background_) {
         if (b.work.valid() && b.work.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             Prepared prepared = b.work.get();
+            if (b.load->dropped()) continue;
             if (!prepared.doc) {
                 Refuse(b.where, prepared.errors);
                 b.load->failed_.store(true);
@@ -200,7 +215,8 @@ void SceneManager::Run(World& world, FrameStep) {
             b.load->done_.store(true);
         }
     }
-    std::erase_if(background_, [](const Background& b) { return b.load->isDone(); });
+    // A dropped load's worker may still run; it is waited for here, never in a destructor.
+    std::erase_if(background_, [](const Background& b) { return b.load->isDone() && !b.work.valid(); });
 }
 
 }  // namespace spn

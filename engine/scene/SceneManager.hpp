@@ -29,6 +29,8 @@ public:
 
     // Where the build list is, relative to the asset folders ("scenes/scenes.json").
     void SetBuildListPath(std::string relativePath);
+    // The build list, read on first use; null (with the reason logged) when it is broken.
+    const BuildList* List() const;
     int SceneCount() const;
     std::string SceneNameAt(int index) const;
     // The build index of a name by the build list's rule; -1 when it names none.
@@ -36,7 +38,8 @@ public:
 
     // Replaces the current scene. Called during a frame, the swap happens at the end of the
     // frame (so the caller is not destroyed under its own feet); outside one, at once. False,
-    // with the reason logged, when the scene cannot be found or its file is broken.
+    // with the reason logged, when the scene cannot be found or its file is broken. Once it
+    // has replaced the scene, background loads that have not are dropped (see AsyncSceneLoad).
     bool LoadScene(std::string_view name);
     bool LoadScene(int buildIndex);
     bool LoadSceneFile(const std::filesystem::path& file);
@@ -69,12 +72,13 @@ private:
         std::shared_ptr<const SceneDocument> doc;
     };
 
-    const BuildList* List() const;
     std::optional<Located> Locate(std::string_view name) const;
     std::optional<Located> LocateFile(const std::filesystem::path& file) const;
     bool LoadLocated(const Located& where);
     std::shared_ptr<AsyncSceneLoad> LoadLocatedAsync(const Located& where);
     bool Activate(const SceneDocument& doc, const Located& where);
+    // A direct load replaced the scene: the background loads still waiting will not.
+    void DropBackgroundLoads(const Located& winner);
     void Refuse(const Located& where, const std::vector<std::string>& errors) const;
     bool InsideFrame() const;
 

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <stdexcept>
 #include <system_error>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,7 +52,16 @@ std::filesystem::path ResolveDataFolder(std::optional<std::string> dataDirFlag) 
 void EnsureDataFolder(const std::filesystem::path& folder) {
     if (folder.empty()) Fail(folder, "the path is empty");
     std::error_code error;
-    if (std::filesystem::is_directory(folder, error)) return;
+    if (std::filesystem::is_directory(folder, error)) {
+        // A folder left open to others by an older build or by hand is closed now;
+        // one that belongs to someone else (a shared --data-dir) is not ours to change.
+        struct stat info{};
+        if (stat(folder.c_str(), &info) == 0 && info.st_uid == geteuid() && (info.st_mode & 077) != 0 &&
+            chmod(folder.c_str(), 0700) != 0) {
+            Fail(folder, std::string("cannot make it private: ") + std::strerror(errno));
+        }
+        return;
+    }
     if (folder.has_parent_path()) {
         std::filesystem::create_directories(folder.parent_path(), error);
         if (error) Fail(folder, error.message());
@@ -65,6 +76,21 @@ void EnsureDataFolder(const std::filesystem::path& folder) {
     }
     // mkdir's mode passes through the umask; the folder must be exactly private.
     if (chmod(folder.c_str(), 0700) != 0) Fail(folder, std::strerror(errno));
+}
+
+int PreparePrivateFile(const std::filesystem::path& file) {
+    int fd = open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) return errno;
+    struct stat info{};
+    int result = 0;
+    if (fstat(fd, &info) != 0) {
+        result = errno;
+    } else if (S_ISREG(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) != 0 &&
+               fchmod(fd, 0600) != 0) {
+        result = errno;
+    }
+    close(fd);
+    return result;
 }
 
 }  // namespace spn

@@ -1,16 +1,20 @@
 #include "engine/store/SettingsStore.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <stdexcept>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include <sqlite3.h>
+#include <fmt/format.h>
 
 #include "engine/log/Log.hpp"
+#include "engine/store/DataFolder.hpp"
 #include "engine/store/MoveAside.hpp"
+#include "engine/store/SqliteHandles.hpp"
+#include "engine/store/StoreRecovery.hpp"
 
 namespace spn {
 namespace {
@@ -18,33 +22,36 @@ namespace {
 // Compared letter for letter with what the file holds: any other schema is not ours.
 constexpr const char* kCreatePrefs = "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 constexpr const char* kPrefsIndex = "sqlite_autoindex_prefs_1";
-constexpr int kBusyTimeoutMs = 2000;
+constexpr const char* kMemory = ":memory:";
+// Writes happen inside a frame: another process holding the lock costs a short
+// wait, and the write is kept in memory, never seconds of frozen game.
+constexpr int kBusyTimeoutMs = 50;
 // The files SQLite keeps beside a database; they belong to it when it moves aside.
 const std::vector<std::string_view> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
-struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-
-struct StmtFinalizer {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
-
-// Why a file cannot serve as the store. fileAtFault is false for failures that say
-// nothing about the file itself (locked by another process, out of memory): such a
-// file must stay where it is.
+// Why a file cannot serve as the store. Only Damage lets the file be moved aside:
+// the others say nothing about its contents.
+enum class Fault { Damage, Locked, Denied, Other };
 struct Problem {
     std::string reason;
-    bool fileAtFault;
+    Fault fault;
 };
 
 Problem SqliteProblem(sqlite3* db, int rc) {
-    int primary = rc & 0xff;
-    bool transient = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-                     primary == SQLITE_INTERRUPT;
-    return Problem{db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), !transient};
+    std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_SCHEMA: return {reason, Fault::Damage};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return {reason, Fault::Locked};
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH: return {reason, Fault::Denied};
+    default: return {reason, Fault::Other};
+    }
 }
 
 Stmt Prepare(sqlite3* db, const char* sql) {
@@ -89,23 +96,53 @@ bool CheckSchema(sqlite3* db) {
     if (objects.empty()) return true;
     const std::vector<std::string> expected = {std::string("table prefs ") + kCreatePrefs,
                                                std::string("index ") + kPrefsIndex + " "};
-    if (objects != expected) throw Problem{"its tables are not those of a settings store", true};
+    if (objects != expected) throw Problem{"its tables are not those of a settings store", Fault::Damage};
     return false;
 }
 
+enum class Mode { ReadWrite, ReadOnly, Immutable };
+
+// A read-only file in a folder that takes no new files cannot be read through
+// SQLite's shared-memory index: read as it lies, without locks.
+std::string ImmutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (char ch : std::filesystem::absolute(file).string()) {
+        if (ch == '%' || ch == '?' || ch == '#') {
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(ch));
+        } else {
+            uri += ch;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // Opens file as the store, or throws Problem. Reads only until the file is known to
-// be ours, so a file that is refused is moved aside byte for byte.
-Db Connect(const std::filesystem::path& file) {
+// be ours, so a file that is refused is moved aside byte for byte. A read-only
+// connection to a file with no schema yet has nothing to give: Denied.
+Db Connect(const std::filesystem::path& file, Mode mode) {
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const bool writable = mode == Mode::ReadWrite;
+    const int flags = (writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI;
+    const std::string name = mode == Mode::Immutable ? ImmutableUri(file) : file.string();
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) throw SqliteProblem(db.get(), rc);
+    // SQLite falls back to reading a file it may not write; that is no store to write to.
+    if (writable && sqlite3_db_readonly(db.get(), "main") == 1) {
+        throw Problem{"attempt to write a readonly database", Fault::Denied};
+    }
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
-    std::string check = Run(db.get(), "PRAGMA quick_check");
-    if (check != "ok") throw Problem{"integrity check failed: " + check, true};
+    // The full check: the quick one passes a file cut short, whose last page then
+    // reads as nothing and takes no writes. The store is small, so it costs little.
+    std::string check = Run(db.get(), "PRAGMA integrity_check");
+    if (check != "ok") throw Problem{"integrity check failed: " + check, Fault::Damage};
     bool fresh = CheckSchema(db.get());
+    if (!writable) {
+        if (fresh) throw Problem{"it cannot be written and holds no settings yet", Fault::Denied};
+        return db;
+    }
 
     // WAL with FULL sync: each commit reaches the disk before it returns, at one
     // sync per write. Falling back to the rollback journal keeps that promise too.
@@ -125,40 +162,101 @@ void BindKey(sqlite3_stmt* stmt, std::string_view key) {
     sqlite3_bind_text64(stmt, 1, text, key.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+std::string InMemoryNotice(const std::string& why) {
+    return "Progress cannot be saved (" + why + "); this session's progress is kept until the game closes.";
+}
+
+void Upsert(sqlite3* db, sqlite3_stmt* upsert, std::string_view key, int64_t value) {
+    BindKey(upsert, key);
+    sqlite3_bind_int64(upsert, 2, value);
+    int rc = sqlite3_step(upsert);
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);
+    if (rc != SQLITE_DONE) throw SqliteProblem(db, rc);
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& file) {
-    auto attempt = [&file] {
-        Db db = Connect(file);
-        Stmt select = Prepare(db.get(), "SELECT value FROM prefs WHERE key = ?1");
-        Stmt upsert = Prepare(db.get(),
-                              "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                              "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-        return std::unique_ptr<SettingsStore>(
-            new SettingsStore(file, db.release(), select.release(), upsert.release()));
+    auto make = [&file](Db db, Access access, std::string notice) {
+        auto store = std::unique_ptr<SettingsStore>(new SettingsStore(file, db.release(), access, std::move(notice)));
+        if (!store->notice.empty()) LogWarning("settings store " + file.string() + ": " + store->notice);
+        return store;
     };
+    if (file == kMemory) return make(Connect(file, Mode::ReadWrite), Access::ReadWrite, "");
 
     std::error_code error;
-    bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, error));
-    try {
-        return attempt();
-    } catch (const Problem& problem) {
-        if (!existed || !problem.fileAtFault) {
-            throw std::runtime_error("cannot open settings store " + file.string() + ": " + problem.reason);
-        }
-        std::filesystem::path aside = MoveAside(file, kCompanionSuffixes);
-        LogError("settings store " + file.string() + " could not be read (" + problem.reason + "); moved it to " +
-                 aside.string() + " and started a fresh store");
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, error));
+    if (int err = PreparePrivateFile(file); err != 0) {
+        const std::string why = err == ELOOP ? "the file is a symbolic link, which is not followed"
+                                : existed    ? std::string("the file cannot be read: ") + std::strerror(err)
+                                             : std::string("the file cannot be created: ") + std::strerror(err);
+        return make(nullptr, Access::None, InMemoryNotice(why));
     }
     try {
-        return attempt();
+        return make(Connect(file, Mode::ReadWrite), Access::ReadWrite, "");
     } catch (const Problem& problem) {
-        throw std::runtime_error("cannot create settings store " + file.string() + ": " + problem.reason);
+        if (problem.fault == Fault::Locked) {
+            return make(nullptr, Access::None, InMemoryNotice("another program holds the file locked: " + problem.reason));
+        }
+        if (problem.fault != Fault::Damage) {
+            const std::string notice = InMemoryNotice("the file cannot be written: " + problem.reason);
+            for (Mode mode : {Mode::ReadOnly, Mode::Immutable}) {
+                try {
+                    return make(Connect(file, mode), Access::ReadOnly, notice);
+                } catch (const Problem&) {
+                }
+            }
+            return make(nullptr, Access::None, InMemoryNotice("the file cannot be opened: " + problem.reason));
+        }
+        if (!existed) return make(nullptr, Access::None, InMemoryNotice("a new file cannot be made: " + problem.reason));
+        return Recover(file, problem.reason);
     }
 }
 
-SettingsStore::SettingsStore(std::filesystem::path file, sqlite3* db, sqlite3_stmt* select, sqlite3_stmt* upsert)
-    : file(std::move(file)), db(db), select(select), upsert(upsert) {}
+std::unique_ptr<SettingsStore> SettingsStore::Recover(const std::filesystem::path& file, const std::string& reason) {
+    std::filesystem::path aside;
+    try {
+        aside = MoveAside(file, kCompanionSuffixes);
+    } catch (const std::runtime_error& e) {
+        auto store = std::unique_ptr<SettingsStore>(
+            new SettingsStore(file, nullptr, Access::None, InMemoryNotice("the damaged file cannot be moved aside")));
+        LogError("settings store " + file.string() + " could not be read (" + reason + ") nor kept aside (" +
+                 e.what() + "); this session's progress is kept in memory only");
+        return store;
+    }
+    const std::vector<std::pair<std::string, int64_t>> rows = ReadableRows(aside);
+    std::unique_ptr<SettingsStore> store;
+    try {
+        if (int err = PreparePrivateFile(file); err != 0) throw Problem{std::strerror(err), Fault::Other};
+        store = std::unique_ptr<SettingsStore>(new SettingsStore(file, Connect(file, Mode::ReadWrite).release(), Access::ReadWrite, ""));
+        Run(store->db, "BEGIN IMMEDIATE");
+        for (const auto& [key, value] : rows) Upsert(store->db, store->upsert, key, value);
+        Run(store->db, "COMMIT");
+    } catch (const Problem& problem) {
+        store = std::unique_ptr<SettingsStore>(
+            new SettingsStore(file, nullptr, Access::None, InMemoryNotice("a fresh file cannot be made: " + problem.reason)));
+        for (const auto& [key, value] : rows) {
+            store->unsaved[key] = static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+        }
+    }
+    LogError("settings store " + file.string() + " could not be read (" + reason + "); moved it to " +
+             aside.string() + " and started a fresh store with the " + std::to_string(rows.size()) +
+             " settings that could still be read" + (store->notice.empty() ? "" : "; " + store->notice));
+    return store;
+}
+
+SettingsStore::SettingsStore(std::filesystem::path file, sqlite3* db, Access access, std::string notice)
+    : file(std::move(file)), db(db), access(db != nullptr ? access : Access::None), notice(std::move(notice)) {
+    if (this->db == nullptr) return;
+    select = Prepare(this->db, "SELECT value FROM prefs WHERE key = ?1").release();
+    if (this->access == Access::ReadWrite) {
+        upsert = Prepare(this->db,
+                         "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+                     .release();
+    }
+}
 
 SettingsStore::~SettingsStore() {
     sqlite3_finalize(select);
@@ -168,6 +266,8 @@ SettingsStore::~SettingsStore() {
 
 int SettingsStore::GetInt(std::string_view key) const {
     std::lock_guard lock(mutex);
+    if (auto kept = unsaved.find(key); kept != unsaved.end()) return kept->second;
+    if (select == nullptr) return 0;
     BindKey(select, key);
     int result = 0;
     int rc = sqlite3_step(select);
@@ -184,15 +284,43 @@ int SettingsStore::GetInt(std::string_view key) const {
 
 void SettingsStore::SetInt(std::string_view key, int value) {
     std::lock_guard lock(mutex);
-    BindKey(upsert, key);
-    sqlite3_bind_int(upsert, 2, value);
-    int rc = sqlite3_step(upsert);
-    if (rc != SQLITE_DONE) {
-        LogError("cannot save setting \"" + std::string(key) + "\" = " + std::to_string(value) + " in " +
-                 file.string() + ": " + sqlite3_errmsg(db));
+    auto kept = unsaved.find(key);
+    if (kept == unsaved.end()) kept = unsaved.emplace(std::string(key), value).first;
+    kept->second = value;
+    if (upsert == nullptr) return;  // told once at open
+    // Everything kept so far goes in one transaction, so the file never holds half of it.
+    try {
+        Run(db, "BEGIN IMMEDIATE");
+        try {
+            for (const auto& [k, v] : unsaved) Upsert(db, upsert, k, v);
+            Run(db, "COMMIT");
+        } catch (const Problem&) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    } catch (const Problem& problem) {
+        if (notice.empty()) {
+            notice = InMemoryNotice("the file does not take writes: " + problem.reason);
+            LogError("cannot save setting \"" + std::string(key) + "\" = " + std::to_string(value) + " in " +
+                     file.string() + ": " + problem.reason + "; kept in memory and saved with the next write that succeeds");
+        }
+        return;
     }
-    sqlite3_reset(upsert);
-    sqlite3_clear_bindings(upsert);
+    unsaved.clear();
+    if (!notice.empty()) {
+        notice.clear();
+        Log("settings store " + file.string() + " takes writes again; everything kept in memory is saved");
+    }
+}
+
+bool SettingsStore::Saved() const {
+    std::lock_guard lock(mutex);
+    return notice.empty();
+}
+
+std::string SettingsStore::Notice() const {
+    std::lock_guard lock(mutex);
+    return notice;
 }
 
 }  // namespace spn

@@ -1,6 +1,8 @@
 #include "engine/ui/Button.hpp"
 
+#include "engine/core/World.hpp"
 #include "engine/reflect/Registry.hpp"
+#include "engine/ui/ButtonClicks.hpp"
 
 namespace spn {
 
@@ -9,7 +11,9 @@ void Button::OnPointerClick(PointerEventData& eventData) {
 }
 
 void Button::Press() {
-    if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    if (auto* clicks = world().TryGet<ButtonClicks>()) clicks->clicked.Invoke(*this);
+    onClick.Invoke();
 }
 
 }  // namespace spn

@@ -49,6 +49,7 @@ void Activity::ActivityFailed() {
 SPN_REGISTER_COMPONENT(spn::game::Activity, [](spn::TypeBuilder<spn::game::Activity>& t) {
     using spn::game::Activity;
     t.Field("PlayerInitPosition", &Activity::PlayerInitPosition);
+    t.Needs("PlayerInitPosition", "the point where the player starts the level");
     t.Field("Cash", &Activity::Cash);
     t.Field("OnInitDelayTimer", &Activity::OnInitDelayTimer);
     t.Field("OnInit", &Activity::OnInit);

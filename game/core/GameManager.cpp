@@ -4,6 +4,7 @@
 #include "engine/log/Log.hpp"
 #include "engine/reflect/Registry.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/ads/AddsCalling.hpp"
 #include "game/core/ControllerInputManager.hpp"
 #include "game/core/PlayerProps.hpp"
 #include "game/core/SettingsKeys.hpp"
@@ -99,9 +100,7 @@ void GameManager::SwapForTimeline(bool doubleActive) {
 void GameManager::CharacterForTimeline() { SwapForTimeline(true); }
 void GameManager::CharacterAfterTimeline() { SwapForTimeline(false); }
 
-void GameManager::ShowAds() {
-    // The ad facade answers this once it is in the game; until then there is nothing to ask.
-}
+void GameManager::ShowAds() { AddsCalling::Show_Ads(world()); }
 
 }  // namespace spn::game
 

@@ -40,8 +40,10 @@ void GroundMechanics::Move(glm::vec3 move, bool jump) {
     move = transform().InverseTransformDirection(move);
     Grounded();
     if (glm::length(m_GroundNormal) > 0.0f) move = math::ProjectOnPlane(move, m_GroundNormal);
-    if (m_IsGrounded) HandleGroundedMovement(jump);
-    else HandleAirborneMovement();
+    if (m_IsGrounded)
+        HandleGroundedMovement(jump);
+    else
+        HandleAirborneMovement();
     CanMoveForward = CanMove(transform().Forward());
     m_ForwardAmount = CanMoveForward ? move.z : 0.0f;
     m_TurnAmount = std::atan2(move.x, move.z);
@@ -84,8 +86,10 @@ void GroundMechanics::Grounded() {
     if (m_Grounder) m_Grounder->weight = math::MoveTowards(m_Grounder->weight, grounded ? 1.0f : 0.5f, 2.0f * dt);
     if (m_Rigidbody) {
         RigidbodyConstraints& c = m_Rigidbody->constraints;
-        if (grounded) c |= RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
-        else c &= ~RigidbodyConstraints::FreezePositionY;
+        if (grounded)
+            c |= RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation;
+        else
+            c &= ~RigidbodyConstraints::FreezePositionY;
     }
 }
 
@@ -105,7 +109,9 @@ void GroundMechanics::HandleGroundedMovement(bool jump) {
 void GroundMechanics::HandleAirborneMovement() {
     if (!m_Rigidbody) return;
     const glm::vec3 gravity = world().Get<PhysicsWorld>().gravity();
-    m_Rigidbody->AddForce(gravity * m_GravityMultiplier - gravity);
+    // An acceleration, so the fall is m_GravityMultiplier times as strong whatever the rig
+    // weighs: as a plain force it would hardly move a 60 kg body, and jumps would float.
+    m_Rigidbody->AddForce(gravity * m_GravityMultiplier - gravity, ForceMode::Acceleration);
     if (m_Rigidbody->velocity().y < 0.0f) {
         m_GroundCheckDistance = m_OrigGroundCheckDistance;
         m_GroundCheckDistanceOffset = m_OrigGroundCheckOffsetDistance;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioSource.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/reflect/Registry.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -14,6 +15,7 @@ namespace spn::game {
 
 namespace {
 const glm::vec4 kRed(1.0f, 0.0f, 0.0f, 1.0f);
+constexpr int kTickedSeconds = 10;
 }
 
 void Timer::Start() {
@@ -43,6 +45,14 @@ void Timer::Update() {
     ShowTime();
     if (time2 == 30 && timerLabel) timerLabel->color = kRed;
     if (time2 < 0) Expire();
+    else Tick();
+}
+
+void Timer::Tick() {
+    // Whole seconds 9 down to 0 are the last ten: each ticks once, as it begins.
+    if (time2 >= kTickedSeconds || time2 == ticked_) return;
+    ticked_ = time2;
+    if (tickSound) tickSound->Play();
 }
 
 void Timer::ShowTime() {
@@ -83,6 +93,7 @@ SPN_REGISTER_COMPONENT(spn::game::Timer, [](spn::TypeBuilder<spn::game::Timer>& 
     t.Field("time2", &Timer::time2);
     t.Field("timeAlocate", &Timer::timeAlocate);
     t.Field("canStart", &Timer::canStart);
+    t.Field("tickSound", &Timer::tickSound);
     t.Operation("StartTimer", &Timer::StartTimer);
     t.Operation("EndTimer", &Timer::EndTimer);
     t.Operation("LevelFailedTimer", &Timer::LevelFailedTimer);

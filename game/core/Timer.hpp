@@ -5,13 +5,15 @@
 #include "engine/core/Ref.hpp"
 
 namespace spn {
+class AudioSource;
 class Text;
 }
 
 namespace spn::game {
 
-// The level's countdown on the HUD, as minutes:seconds. It turns red at 30 seconds left and
-// fails the current activity about a second after the label reaches 0:00.
+// The level's countdown on the HUD, as minutes:seconds. It turns red at 30 seconds left, plays
+// `tickSound` at the start of each of the last ten seconds, and fails the current activity
+// about a second after the label reaches 0:00.
 class Timer final : public Component {
 public:
     bool islevelfailed = false;
@@ -23,6 +25,7 @@ public:
     int time2 = 0;
     std::vector<int> timeAlocate;
     bool canStart = false;
+    Ref<AudioSource> tickSound;
 
     void Start() override;
     void Update() override;
@@ -35,6 +38,9 @@ public:
 private:
     void ShowTime();
     void Expire();
+    void Tick();
+
+    int ticked_ = -1;  // the whole second last ticked
 };
 
 }  // namespace spn::game

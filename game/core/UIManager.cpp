@@ -1,18 +1,21 @@
 #include "game/core/UIManager.hpp"
 
+#include <climits>
+
 #include "engine/log/Log.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/reflect/Registry.hpp"
-#include "engine/routine/RoutineWaits.hpp"
-#include "engine/scene/AsyncSceneLoad.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/routine/Routine.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ads/AddsCalling.hpp"
 #include "game/core/Activity.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/LoadingScreen.hpp"
 #include "game/core/SettingsKeys.hpp"
+#include "game/frontend/StringTable.hpp"
 #include "packages/analytics/AnalyticsTracker.hpp"
 #include "packages/paint/CoverageCounter.hpp"
 #include "packages/tween/Tweens.hpp"
@@ -21,7 +24,14 @@ namespace spn::game {
 
 namespace {
 constexpr int kLevelReward = 500;
+
+// A balance edited or saved near the limit stops there instead of wrapping negative.
+void PayLevelReward(SettingsStore& prefs) {
+    int balance = prefs.GetInt(keys::kReward);
+    if (__builtin_add_overflow(balance, kLevelReward, &balance)) balance = INT_MAX;
+    prefs.SetInt(keys::kReward, balance);
 }
+}  // namespace
 
 void UIManager::Start() {
     FrameworkComponent::Start();
@@ -35,6 +45,10 @@ void UIManager::Init() {
 
 void UIManager::Focus(bool focus) {
     isFocus = focus;
+    // Fading out or gone, the controls must not catch the taps meant for what the focus shows;
+    // given back, they answer at once, before they are fully faded in.
+    for (CanvasGroup* group : {ControlsGroup.Get(), HUDIndicatorGroup.Get()})
+        if (group) group->blocksRaycasts = !focus;
     if (GameManager* gm = GameManager::Instance(world())) gm->SetControlls(!focus);
 }
 
@@ -49,24 +63,24 @@ void UIManager::MissionComplete(int /*Coin: the activity's figure; a level alway
     if (MissionCompletePanel) MissionCompletePanel->SetActive(true);
     Focus(true);
     SettingsStore& prefs = world().prefs();
-    prefs.SetInt(keys::kReward, prefs.GetInt(keys::kReward) + kLevelReward);
-    if (GameManager* gm = GameManager::Instance(world())) gm->ShowAds();
+    PayLevelReward(prefs);
+    AddsCalling::Show_Ads(world());
     ReportScreen("Level Completed = " + std::to_string(prefs.GetInt(keys::kActivity)));
 }
 
 void UIManager::MissionFailed() {
     if (MissionFailedPanel) MissionFailedPanel->SetActive(true);
     Focus(true);
-    if (GameManager* gm = GameManager::Instance(world())) gm->ShowAds();
+    AddsCalling::Show_Ads(world());
     ReportScreen("Level Failed = " + std::to_string(world().prefs().GetInt(keys::kActivity)));
 }
 
 void UIManager::Double_Rwward() {
-    SettingsStore& prefs = world().prefs();
-    prefs.SetInt(keys::kReward, prefs.GetInt(keys::kReward) + kLevelReward);
+    PayLevelReward(world().prefs());
+    AddsCalling::Show_Rewarded_Ads(world());
 }
 
-void UIManager::RateUs() {}
+void UIManager::RateUs() { AddsCalling::Show_Rating(world()); }
 
 void UIManager::Restart() {
     world().time.timeScale = 1.0f;
@@ -82,35 +96,8 @@ void UIManager::LoadScene(const std::string& str) { LoadNewScene(str); }
 
 void UIManager::Set_TimeScale(float t) { world().time.timeScale = t; }
 
-void UIManager::LoadNewScene(const std::string& sceneName) { StartRoutine(LoadingRoutine(sceneName)); }
-
-void UIManager::ShowProgress(const AsyncSceneLoad& load) {
-    const float p = math::Clamp01(load.progress() / 0.9f);
-    if (UseSlider && Loading_Slider) Loading_Slider->SetValue(p);
-    if (UseText && loading_text) loading_text->text = std::to_string(static_cast<int>(p * 100.0f)) + "%";
-}
-
-Routine UIManager::LoadingRoutine(std::string sceneName) {
-    if (Loading_Panel) Loading_Panel->SetActive(true);
-    co_await WaitForSeconds(Delay);
-    std::shared_ptr<AsyncSceneLoad> load = world().Get<SceneManager>().LoadSceneAsync(sceneName);
-    if (!load) co_return;
-    load->allowSceneActivation = false;
-    while (!load->isDone()) {
-        ShowProgress(*load);
-        co_await NextFrame();
-        if (load->progress() >= 0.9f) {
-            if (UseFade && Fadeimg) {
-                Fadeimg->SetActive(true);
-                Tweens::SetDelay(*Fadeimg, 0.0f);
-                Tweens::PlayBackwardsAll(*Fadeimg);
-            }
-            if (UseText && loading_text) loading_text->text = "100%";
-            if (UseSlider && Loading_Slider) Loading_Slider->SetValue(Loading_Slider->maxValue);
-            co_await WaitForSeconds(0.75f);
-            load->allowSceneActivation = true;
-        }
-    }
+void UIManager::LoadNewScene(const std::string& sceneName) {
+    StartRoutine(LoadBehindPanel(world(), *this, true, sceneName));
 }
 
 void UIManager::PaintLevelCompletion() {
@@ -121,7 +108,8 @@ void UIManager::PaintLevelCompletion() {
         Tweens::RestartById(warning, "warn");
         Log("Percentage is : " + std::to_string(c));
         warning.SetActive(true);
-        paintCompleteText->text = "You have to paint Upto " + std::to_string(paintValue) + "%";
+        paintCompleteText->text =
+            StringTable::Tr(world(), "You have to paint Upto ") + std::to_string(paintValue) + "%";
         return;
     }
     warning.SetActive(false);
@@ -149,14 +137,7 @@ SPN_REGISTER_COMPONENT(spn::game::UIManager, [](spn::TypeBuilder<spn::game::UIMa
     t.Field("MissionCompletePanel", &UIManager::MissionCompletePanel);
     t.Field("MissionFailedPanel", &UIManager::MissionFailedPanel);
     t.Field("isFocus", &UIManager::isFocus);
-    t.Field("UseFade", &UIManager::UseFade);
-    t.Field("UseSlider", &UIManager::UseSlider);
-    t.Field("UseText", &UIManager::UseText);
-    t.Field("Delay", &UIManager::Delay);
-    t.Field("Loading_Panel", &UIManager::Loading_Panel);
-    t.Field("Loading_Slider", &UIManager::Loading_Slider);
-    t.Field("loading_text", &UIManager::loading_text);
-    t.Field("Fadeimg", &UIManager::Fadeimg);
+    UIManager::RegisterLoadingFields(t);
     t.Field("cct", &UIManager::cct);
     t.Field("paintCompleteText", &UIManager::paintCompleteText);
     t.Field("paintValue", &UIManager::paintValue);

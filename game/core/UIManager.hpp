@@ -4,13 +4,11 @@
 
 #include "engine/core/Ref.hpp"
 #include "game/core/FrameworkComponent.hpp"
+#include "game/core/LoadingScreen.hpp"
 
 namespace spn {
-class AsyncSceneLoad;
 class CanvasGroup;
 class CoverageCounter;
-class Routine;
-class Slider;
 class Text;
 }  // namespace spn
 
@@ -19,7 +17,7 @@ namespace spn::game {
 // The gameplay HUD: the focus switch that fades the controls and indicators and takes control
 // away, the result panels and their payments, the paint check, and the scene loader behind the
 // loading panel.
-class UIManager final : public TickedByGameManager<UIManager, FrameworkComponent<UIManager>> {
+class UIManager final : public TickedByGameManager<UIManager, FrameworkComponent<UIManager>>, public LoadingScreen {
 public:
     Ref<CanvasGroup> ControlsGroup;
     Ref<CanvasGroup> HUDIndicatorGroup;
@@ -27,14 +25,6 @@ public:
     Ref<GameObject> MissionFailedPanel;
     Ref<GameManager> gameManager;
     bool isFocus = false;
-    bool UseFade = false;
-    bool UseSlider = false;
-    bool UseText = false;
-    float Delay = 2.0f;
-    Ref<GameObject> Loading_Panel;
-    Ref<Slider> Loading_Slider;
-    Ref<Text> loading_text;
-    Ref<GameObject> Fadeimg;
     Ref<CoverageCounter> cct;
     Ref<Text> paintCompleteText;
     int paintValue = 0;
@@ -60,8 +50,6 @@ public:
     void TickUpdate() override { HudFader(); }
 
 private:
-    Routine LoadingRoutine(std::string sceneName);
-    void ShowProgress(const AsyncSceneLoad& load);
     void ReportScreen(const std::string& title);
 };
 

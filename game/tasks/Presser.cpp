@@ -42,6 +42,7 @@ void Presser::PointerUp() {
 SPN_REGISTER_COMPONENT(spn::game::Presser, [](spn::TypeBuilder<spn::game::Presser>& t) {
     using spn::game::Presser;
     t.Field("slider", &Presser::slider);
+    t.Needs("slider", "the slider that the hold fills");
     t.Field("pressed", &Presser::pressed);
     t.Field("isComplete", &Presser::isComplete);
     t.Field("multSpeed", &Presser::multSpeed);

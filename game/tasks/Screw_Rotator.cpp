@@ -7,8 +7,7 @@
 #include "engine/math/Rotations.hpp"
 #include "engine/math/Vectors.hpp"
 #include "engine/reflect/Registry.hpp"
-#include "engine/store/SettingsStore.hpp"
-#include "game/core/SettingsKeys.hpp"
+#include "game/characters/ShownAvatarIK.hpp"
 #include "packages/ik/FullBodyIK.hpp"
 
 namespace spn::game {
@@ -32,12 +31,7 @@ void Screw_Rotator::FixedUpdate() {
 }
 
 void Screw_Rotator::PullHand(float dt) {
-    GameObject* player = Player.Get();
-    if (!player) return;
-    // The avatar may be switched at any time, so the chosen one is read on every step.
-    Transform* avatar = player->transform().GetChild(world().prefs().GetInt(keys::kActiveAvatar));
-    if (!avatar) return;
-    Body = avatar->gameObject().GetComponent<FullBodyIK>();
+    Body = ShownAvatarIK(Player.Get());
     FullBodyIK* body = Body.Get();
     if (!body) return;
     body->rightHandEffector.target = Handtarget;

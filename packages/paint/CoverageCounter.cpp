@@ -42,7 +42,7 @@ int64_t CoverageCounter::PaintedTexels() const {
 
 int64_t CoverageCounter::TotalTexels() const {
     PaintableMesh* target = Target();
-    return target ? target->canvas().texelCount() : 0;
+    return target ? target->canvas().countedTexels() : 0;
 }
 
 float CoverageCounter::Ratio() const {

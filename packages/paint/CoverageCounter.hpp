@@ -21,10 +21,10 @@ constexpr auto EnumNames(CoverageDisplay) {
     });
 }
 
-// Counts the painted texels of a PaintableMesh, those whose `channel` is over `threshold`,
-// and shows the painted share on a Text every frame, late (after the frame's painting):
-// as a percentage, "79%" (with `decimals`, "79.9%", still cut rather than rounded), or as the
-// number of painted texels.
+// Counts the painted texels of a PaintableMesh, those whose `channel` is over `threshold`, out
+// of the texels its mesh shows (PaintCanvas::countedTexels), and shows the painted share on a
+// Text every frame, late (after the frame's painting): as a percentage, "79%" (with
+// `decimals`, "79.9%", still cut rather than rounded), or as the number of painted texels.
 // Percentage() is the last percentage shown as a whole number: the painted ratio clamped to
 // 0..1, times 100, with the fraction dropped. It is refreshed only while the display is
 // Percentage; while the display is PixelCount it keeps its last figure (0 from the start).

@@ -27,8 +27,19 @@ uint8_t Toward(uint8_t from, uint8_t to, float opacity) {
 void PaintCanvas::SetTexture(std::shared_ptr<Texture> texture) {
     texture_ = std::move(texture);
     tallies_.clear();
+    area_.clear();
     countedVersion_ = texture_ ? texture_->version : 0;
 }
+
+void PaintCanvas::SetCountedArea(std::vector<uint8_t> area) {
+    tallies_.clear();
+    area_.clear();
+    if (!Usable() || area.size() != static_cast<size_t>(texelCount())) return;
+    area_ = std::move(area);
+    areaTexels_ = std::count_if(area_.begin(), area_.end(), [](uint8_t a) { return a != 0; });
+}
+
+int64_t PaintCanvas::countedTexels() const { return area_.empty() ? texelCount() : areaTexels_; }
 
 bool PaintCanvas::Usable() const {
     return texture_ && texture_->width > 0 && texture_->height > 0 &&
@@ -60,8 +71,8 @@ void PaintCanvas::End(int64_t changed) {
 }
 
 int64_t PaintCanvas::PaintRow(int y, int x0, int x1, const Brush& brush) {
-    uint8_t* texel = texture_->pixels.data() + (static_cast<size_t>(y) * static_cast<size_t>(texture_->width) +
-                                                static_cast<size_t>(x0)) * 4;
+    const size_t first = static_cast<size_t>(y) * static_cast<size_t>(texture_->width) + static_cast<size_t>(x0);
+    uint8_t* texel = texture_->pixels.data() + first * 4;
     const bool opaque = brush.opacity >= 1.0f;
     int64_t changed = 0;
     for (int x = x0; x < x1; ++x, texel += 4) {
@@ -75,6 +86,7 @@ int64_t PaintCanvas::PaintRow(int y, int x0, int x1, const Brush& brush) {
             if (std::memcmp(before, texel, 4) == 0) continue;
         }
         ++changed;
+        if (!Counted(first + static_cast<size_t>(x - x0))) continue;
         for (Tally& tally : tallies_)
             tally.count += static_cast<int>(texel[tally.channel] > tally.limit) -
                            static_cast<int>(before[tally.channel] > tally.limit);
@@ -137,7 +149,7 @@ void PaintCanvas::Fill(const glm::vec4& colour) {
     texture_->Fill(colour);
     Brush brush;
     MakeBrush(colour, 1.0f, brush);
-    for (Tally& tally : tallies_) tally.count = brush.target[tally.channel] > tally.limit ? texelCount() : 0;
+    for (Tally& tally : tallies_) tally.count = brush.target[tally.channel] > tally.limit ? countedTexels() : 0;
     countedVersion_ = texture_->version;
 }
 
@@ -157,10 +169,10 @@ int64_t PaintCanvas::RecountOver(PaintChannel channel, float threshold) const {
     if (!Usable()) return 0;
     const int c = static_cast<int>(channel) & 3;
     const int limit = Limit(threshold);
-    const size_t end = static_cast<size_t>(texelCount()) * 4;
-    const uint8_t* p = texture_->pixels.data();
+    const auto texels = static_cast<size_t>(texelCount());
+    const uint8_t* p = texture_->pixels.data() + c;
     int64_t count = 0;
-    for (size_t i = static_cast<size_t>(c); i < end; i += 4) count += p[i] > limit;
+    for (size_t i = 0; i < texels; ++i) count += Counted(i) && p[i * 4] > limit;
     return count;
 }
 

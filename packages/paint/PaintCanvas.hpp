@@ -16,7 +16,8 @@ namespace spn {
 // costs, whatever the texture's size. When other code changes the texture (its version moves
 // without this canvas), the counts are made again in full on the next request.
 // Every operation that changes texels bumps the texture's version once, so the renderer
-// updates its copy in place.
+// updates its copy in place. Counts cover the counted area: the whole texture, or the texels
+// SetCountedArea names (those a mesh shows, say), whatever is painted elsewhere.
 class PaintCanvas {
 public:
     PaintCanvas() = default;
@@ -28,6 +29,12 @@ public:
     int height() const;
     int64_t texelCount() const { return static_cast<int64_t>(width()) * height(); }
 
+    // One byte a texel, non-zero where texels count; empty (or of another size than the
+    // texture) counts them all. Kept counts are made again.
+    void SetCountedArea(std::vector<uint8_t> area);
+    // The texels that count: those of the area, or all of them.
+    int64_t countedTexels() const;
+
     // Blends `colour` over the texels of [x, x + w) x [y, y + h), clipped to the texture, by
     // `opacity` (0..1; 1 sets the colour, less moves each channel that share of the way and at
     // least one step). Returns how many texels changed.
@@ -38,9 +45,9 @@ public:
     // Every texel set to `colour`.
     void Fill(const glm::vec4& colour);
 
-    // Texels whose `channel` is greater than `threshold` (0..1).
+    // Counted texels whose `channel` is greater than `threshold` (0..1).
     int64_t CountOver(PaintChannel channel, float threshold);
-    // The same counted over the whole texture now, without the kept counts.
+    // The same counted afresh over the counted area, without the kept counts.
     int64_t RecountOver(PaintChannel channel, float threshold) const;
 
 private:
@@ -55,6 +62,8 @@ private:
     };
 
     bool Usable() const;
+    // Whether a texel counts (the area holds it, or there is no area).
+    bool Counted(size_t texel) const { return area_.empty() || area_[texel] != 0; }
     // Starts an operation: counts kept across a change made elsewhere are dropped.
     void Begin();
     void End(int64_t changed);
@@ -65,6 +74,8 @@ private:
 
     std::shared_ptr<Texture> texture_;
     std::vector<Tally> tallies_;
+    std::vector<uint8_t> area_;  // empty: every texel counts
+    int64_t areaTexels_ = 0;
     uint64_t countedVersion_ = 0;
 };
 

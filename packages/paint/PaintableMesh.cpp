@@ -8,8 +8,10 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/reflect/Registry.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "packages/paint/HitTextureCoord.hpp"
+#include "packages/paint/UvArea.hpp"
 
 namespace spn {
 namespace {
@@ -36,6 +38,9 @@ void PaintableMesh::Rebuild() {
     // Paint stops at the texture's edge rather than bleeding across to the opposite side.
     made->wrap = TextureWrap::Clamp;
     canvas_.SetTexture(std::move(made));
+    // Only what the mesh shows counts: its slot's uv may cover a part of the texture.
+    const MeshFilter* filter = gameObject().GetComponent<MeshFilter>();
+    if (filter && filter->mesh) canvas_.SetCountedArea(TexelsUnderUv(*filter->mesh, materialSlot, w, h));
     ShowInSlot();
 }
 

@@ -15,7 +15,9 @@ struct RaycastHit;
 // filled with `initialColor`) becomes the main texture of material slot `materialSlot` of the
 // MeshRenderer on this object, through a copy of that material so other objects sharing it
 // keep their look. Paint goes into the texture on the CPU, through canvas() or PaintAt, at
-// texture coordinates that a spray finds on this object's MeshCollider.
+// texture coordinates that a spray finds on this object's MeshCollider. Its counts (see
+// CoverageCounter) take only the texels under the uv triangles of the slot's submesh, the ones
+// the mesh shows, so a panel that fills half its texture can still be painted all over.
 // The texture is made when the object first wakes (so scene fields apply) or on first use.
 class PaintableMesh final : public Component {
 public:

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/log/Log.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/particles/ParticleSystem.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -24,11 +25,13 @@ constexpr int kMostRays = 256;
 void SprayTool::On() {
     spraying = true;
     if (ParticleSystem* effect = particles.Get()) effect->Play();
+    if (AudioSource* hiss = sound.Get(); hiss && !hiss->isPlaying()) hiss->Play();
 }
 
 void SprayTool::Off() {
     spraying = false;
     if (ParticleSystem* effect = particles.Get()) effect->Stop();
+    if (AudioSource* hiss = sound.Get()) hiss->Stop();
 }
 
 void SprayTool::Update() {
@@ -85,6 +88,7 @@ SPN_REGISTER_COMPONENT(spn::SprayTool, [](spn::TypeBuilder<spn::SprayTool>& t) {
     t.Field("layerMask", &SprayTool::layerMask);
     t.Field("nozzle", &SprayTool::nozzle);
     t.Field("particles", &SprayTool::particles);
+    t.Field("sound", &SprayTool::sound);
     t.Field("spraying", &SprayTool::spraying);
     t.Operation("On", &SprayTool::On);
     t.Operation("Off", &SprayTool::Off);

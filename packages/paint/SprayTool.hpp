@@ -9,6 +9,7 @@
 
 namespace spn {
 
+class AudioSource;
 class ParticleSystem;
 class Transform;
 
@@ -29,6 +30,7 @@ public:
     LayerMask layerMask;        // what the rays can meet (and be stopped by)
     Ref<Transform> nozzle;      // unset: this object
     Ref<ParticleSystem> particles;  // played while spraying, when set
+    Ref<AudioSource> sound;         // the hiss, played while spraying, when set
     bool spraying = false;
 
     void On();

@@ -241,7 +241,7 @@ SPN_REGISTER_COMPONENT(spn::Tween, [](spn::TypeBuilder<spn::Tween>& t) {
     for (const auto& [name, op] : operations) {
         t.Operation(name, op);
         t.Operation(std::string(name) + "ById",
-                    [op](Tween& self, const std::string& id) { Tweens::ById(self.gameObject(), id, op); });
+                    [op = op](Tween& self, const std::string& id) { Tweens::ById(self.gameObject(), id, op); });
     }
     t.Operation("SetDelay", &Tween::SetDelay);
 });

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/type_precision.hpp>
 
 #include "engine/render/Mesh.hpp"
 
@@ -18,6 +19,15 @@ struct Vertex {
     glm::vec2 uv;
     glm::vec4 color;
 };
+
+// A skinned mesh's second stream: the four joints (integers to the shader) and their weights.
+struct SkinVertex {
+    glm::u8vec4 joints;
+    glm::vec4 weights;
+};
+
+constexpr GLuint kJointsAttribute = 4;
+constexpr GLuint kWeightsAttribute = 5;
 
 std::vector<glm::vec3> SmoothNormals(const Mesh& mesh) {
     std::vector<glm::vec3> normals(mesh.vertices.size(), glm::vec3(0.0f));
@@ -42,9 +52,11 @@ GlMesh::GlMesh(GlMesh&& other) noexcept
     : vao_(std::exchange(other.vao_, 0)),
       vertexBuffer_(std::exchange(other.vertexBuffer_, 0)),
       indexBuffer_(std::exchange(other.indexBuffer_, 0)),
+      skinBuffer_(std::exchange(other.skinBuffer_, 0)),
       vertexBytes_(other.vertexBytes_),
       indexBytes_(other.indexBytes_),
       indexCount_(other.indexCount_),
+      skinned_(other.skinned_),
       runs_(std::move(other.runs_)) {}
 
 GlMesh& GlMesh::operator=(GlMesh&& other) noexcept {
@@ -53,9 +65,11 @@ GlMesh& GlMesh::operator=(GlMesh&& other) noexcept {
         vao_ = std::exchange(other.vao_, 0);
         vertexBuffer_ = std::exchange(other.vertexBuffer_, 0);
         indexBuffer_ = std::exchange(other.indexBuffer_, 0);
+        skinBuffer_ = std::exchange(other.skinBuffer_, 0);
         vertexBytes_ = other.vertexBytes_;
         indexBytes_ = other.indexBytes_;
         indexCount_ = other.indexCount_;
+        skinned_ = other.skinned_;
         runs_ = std::move(other.runs_);
     }
     return *this;
@@ -64,8 +78,9 @@ GlMesh& GlMesh::operator=(GlMesh&& other) noexcept {
 void GlMesh::Release() {
     if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
+    if (skinBuffer_ != 0) glDeleteBuffers(1, &skinBuffer_);
     if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
-    vao_ = vertexBuffer_ = indexBuffer_ = 0;
+    vao_ = vertexBuffer_ = indexBuffer_ = skinBuffer_ = 0;
 }
 
 void GlMesh::Upload(const Mesh& mesh) {
@@ -132,15 +147,45 @@ void GlMesh::Upload(const Mesh& mesh) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices.data(), GL_STATIC_DRAW);
     vertexBytes_ = vertexBytes;
     indexBytes_ = indexBytes;
+    UploadSkin(mesh);
     glBindVertexArray(0);
 }
 
-void GlMesh::DrawRun(int subMesh) const {
-    if (subMesh < 0 || subMesh >= static_cast<int>(runs_.size())) return;
+void GlMesh::UploadSkin(const Mesh& mesh) {
+    const size_t n = mesh.vertices.size();
+    skinned_ = mesh.isSkinned() && mesh.boneIndices.size() == n && mesh.boneWeights.size() == n;
+    if (!skinned_) {
+        glDisableVertexAttribArray(kJointsAttribute);
+        glDisableVertexAttribArray(kWeightsAttribute);
+        return;
+    }
+    // A joint past the skin would read past the shader's bones: it follows the first joint.
+    const auto joints = static_cast<uint8_t>(mesh.skin.joints.size());
+    std::vector<SkinVertex> skin(n);
+    for (size_t i = 0; i < n; ++i) {
+        for (int c = 0; c < 4; ++c) skin[i].joints[c] = mesh.boneIndices[i][c] < joints ? mesh.boneIndices[i][c] : 0;
+        skin[i].weights = mesh.boneWeights[i];
+    }
+    if (skinBuffer_ == 0) glGenBuffers(1, &skinBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, skinBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(SkinVertex)), skin.data(),
+                 GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(SkinVertex));
+    glEnableVertexAttribArray(kJointsAttribute);
+    glVertexAttribIPointer(kJointsAttribute, 4, GL_UNSIGNED_BYTE, stride,
+                           reinterpret_cast<void*>(offsetof(SkinVertex, joints)));
+    glEnableVertexAttribArray(kWeightsAttribute);
+    glVertexAttribPointer(kWeightsAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(SkinVertex, weights)));
+}
+
+int GlMesh::DrawRun(int subMesh) const {
+    if (subMesh < 0 || subMesh >= static_cast<int>(runs_.size())) return 0;
     const Run& run = runs_[static_cast<size_t>(subMesh)];
-    if (run.indexCount <= 0) return;
+    if (run.indexCount <= 0) return 0;
     glDrawElements(GL_TRIANGLES, run.indexCount, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(run.indexStart) * sizeof(uint32_t)));
+    return run.indexCount / 3;
 }
 
 }  // namespace spn::gl

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,6 +35,10 @@ public:
     void Set(const char* name, const glm::vec4& v) { glUniform4f(Uniform(name), v.x, v.y, v.z, v.w); }
     void Set(const char* name, const glm::mat3& m) { glUniformMatrix3fv(Uniform(name), 1, GL_FALSE, &m[0][0]); }
     void Set(const char* name, const glm::mat4& m) { glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, &m[0][0]); }
+    // An array uniform from its first element.
+    void Set(const char* name, std::span<const glm::mat4> m) {
+        if (!m.empty()) glUniformMatrix4fv(Uniform(name), static_cast<GLsizei>(m.size()), GL_FALSE, &m[0][0][0]);
+    }
 
 private:
     std::string name_;

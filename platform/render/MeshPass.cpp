@@ -1,9 +1,11 @@
 #include "platform/render/MeshPass.hpp"
 
+#include <algorithm>
 #include <span>
 
 #include "engine/render/DrawList.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
 #include "platform/render/GpuResources.hpp"
 #include "platform/render/RenderStats.hpp"
 #include "platform/render/Shaders.hpp"
@@ -53,6 +55,20 @@ void MeshPass::Draw(const DrawList& list, const CameraPass& pass, GpuResources& 
     };
     program_.Set("uAmbient", lighting.ambient);
 
+    // Bones go up once per skinned renderer, whatever its number of submeshes.
+    const FrameScene::MeshItem* bonesOf = nullptr;
+    int skinnedSet = -1;
+    auto setSkin = [&](const FrameScene::MeshItem& item, const gl::GlMesh& mesh) {
+        const auto bones = list.Bones(item);
+        const int skinned = mesh.skinned() && !bones.empty() ? 1 : 0;
+        if (skinned != skinnedSet) program_.Set("uSkinned", skinned);
+        skinnedSet = skinned;
+        if (skinned && bonesOf != &item) {
+            program_.Set("uBones", bones.first(std::min<size_t>(bones.size(), MeshSkin::kMaxJoints)));
+            bonesOf = &item;
+        }
+    };
+
     auto drawRun = [&](std::span<const MeshDraw> draws, bool blendedRun) {
         const gl::GlMesh* boundMesh = nullptr;
         for (const MeshDraw& d : draws) {
@@ -67,6 +83,7 @@ void MeshPass::Draw(const DrawList& list, const CameraPass& pass, GpuResources& 
             }
             glFrontFace(d.item->mirrored ? GL_CCW : GL_CW);
             setLights(d.item->layer);
+            setSkin(*d.item, mesh);
             program_.Set("uModel", d.item->model);
             program_.Set("uNormalMatrix", d.item->normalMatrix);
             program_.Set("uColor", m.color);
@@ -74,12 +91,12 @@ void MeshPass::Draw(const DrawList& list, const CameraPass& pass, GpuResources& 
             program_.Set("uEmission", glm::vec3(m.GetColor("emission", glm::vec4(0.0f))));
             program_.Set("uUnlit", m.unlit ? 1 : 0);
             program_.Set("uCutoff", m.renderMode == RenderMode::Cutout ? m.cutoff : -1.0f);
-            gpu.TextureFor(m.mainTexture).Bind(0);
+            gpu.TextureFor(*d.texture).Bind(0);
             if (&mesh != boundMesh) {
                 mesh.Bind();
                 boundMesh = &mesh;
             }
-            mesh.DrawRun(d.subMesh);
+            stats.triangles += mesh.DrawRun(d.subMesh);
             ++stats.meshDraws;
         }
     };

@@ -1,24 +1,42 @@
 #include "platform/render/Shaders.hpp"
 
+#include "engine/render/Mesh.hpp"
+
 namespace spn::shaders {
 
+static_assert(MeshSkin::kMaxJoints == 48, "kLitVertex's uBones holds MeshSkin::kMaxJoints bones");
+
+// A skinned mesh (uSkinned 1) blends four bones a vertex, each taking the mesh as modelled to
+// the object's space as its bone stands now.
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in uvec4 aJoints;
+layout(location = 5) in vec4 aWeights;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform vec4 uTextureST;
+uniform int uSkinned;
+uniform mat4 uBones[48];
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 normal = aNormal;
+    if (uSkinned != 0) {
+        mat4 skin = aWeights.x * uBones[aJoints.x] + aWeights.y * uBones[aJoints.y] +
+                    aWeights.z * uBones[aJoints.z] + aWeights.w * uBones[aJoints.w];
+        local = skin * local;
+        normal = mat3(skin) * normal;
+    }
+    vec4 world = uModel * local;
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uNormalMatrix * normal;
     vUv = aUv * uTextureST.xy + uTextureST.zw;
     vColor = aColor;
     gl_Position = uViewProjection * world;

@@ -17,6 +17,7 @@ void SdlPlatformServices::OpenURL(const std::string& address) {
         LogWarning("platform: asked to open an empty address");
         return;
     }
+    Log("platform: open " + address);
     if (SDL_OpenURL(address.c_str()) != 0)
         LogWarning(fmt::format("platform: cannot open {}: {}", address, SDL_GetError()));
 }

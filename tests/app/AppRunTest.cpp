@@ -98,7 +98,7 @@ TEST_F(AppRunTest, UsageMistakesExitWithTwo) {
     const RunResult unknown = Spannerfield(Headless({"--scene", "Level_99"}));
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_TRUE(
-        Has(unknown, "--scene \"Level_99\": the build list has no such scene (it has \"Gameplay\", \"Main_Menu\""))
+        Has(unknown, "--scene \"Level_99\": the build list has no such scene (it has \"Splash\", \"Main_Menu\""))
         << unknown.output;
 }
 
@@ -125,6 +125,19 @@ TEST_F(AppRunTest, AHeadlessRunSetsUpThePrivateDataFolderWithLogAndSettings) {
     const std::string check = WriteScript("check.script", "expect-setting reward 700\n");
     EXPECT_EQ(Spannerfield(Headless({"--script", check, "--seed", "42"})).exitCode, 0);
     EXPECT_NE(ReadFile(dataDir / "spannerfield.log").find("random seed 42"), std::string::npos);
+    for (const char* name : {"settings.sqlite", "spannerfield.log"}) {
+        ASSERT_EQ(stat((dataDir / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << name;
+    }
+
+    // A log pointed at the store would truncate it: refused, the store kept.
+    const std::string storeBytes = ReadFile(dataDir / "settings.sqlite");
+    for (const std::filesystem::path& log : {dataDir / "settings.sqlite", dataDir / "x" / ".." / "settings.sqlite-wal"}) {
+        const RunResult refused = Spannerfield(Headless({"--log", log.string(), "--frames", "1"}));
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(Has(refused, "that is the settings store")) << refused.output;
+    }
+    EXPECT_EQ(ReadFile(dataDir / "settings.sqlite"), storeBytes);
 }
 
 TEST_F(AppRunTest, ScriptMistakesAndFailuresExitWithOneAndNameTheLine) {

@@ -234,5 +234,33 @@ TEST(GlRenderer, DrawsTheSameOnOpenGlEs) {
     EXPECT_EQ(host->renderer()->stats().outlines, 1);
 }
 
+// The skinned column of the kit, twice its size, bent a quarter turn at its spine: the top
+// swings out to the left, in the green of its texture; the foot stays, in the red. Desktop GL
+// and GLES alike.
+TEST(GlRenderer, BendsASkinnedMeshByItsBonesAndShowsTheModelsTexture) {
+    SPN_RUN_ON_VIRTUAL_DISPLAY();
+    for (bool gles : {false, true}) {
+        SCOPED_TRACE(gles ? "GLES 3" : "GL 3.3");
+        World world;
+        WindowOptions options;
+        options.glesOnly = gles;
+        auto host = OpenTestWindow(world, options);
+        ASSERT_TRUE(host);
+        EXPECT_EQ(epoxy_is_desktop_gl(), !gles);
+        SkinnedColumn column = AddSkinnedColumn(world, {1, -2, 0});
+        column.rig->transform().SetLocalScale(glm::vec3(2.0f));
+        column.spine->SetLocalEulerAngles({0, 0, 90});
+        Camera& camera = AddCamera(world, {0, 0, -10}, kBackground);
+        AddSun(world, {20, -10, 0});
+        world.Step(0.02f);
+
+        const Pixels picture = DrawAndRead(*host, world);
+        EXPECT_TRUE(IsGreenish(ColourAt(picture, ScreenOf(camera, {-1.5f, 0, 0}))));
+        EXPECT_TRUE(IsReddish(ColourAt(picture, ScreenOf(camera, {0, -1.2f, 0}))));
+        EXPECT_TRUE(Near(ColourAt(picture, ScreenOf(camera, {0, 1.5f, 0})), kBackgroundRgb));
+        host->Close(world);
+    }
+}
+
 }  // namespace
 }  // namespace spn::test

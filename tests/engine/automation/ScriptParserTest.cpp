@@ -30,6 +30,8 @@ const BadLine kBadLines[] = {
     {"wait nan", "wait: the seconds must be a number, got \"nan\""},
     {"frames 0", "frames: the frame count must be at least 1, got 0"},
     {"frames 2.5", "frames: the frame count must be a whole number, got \"2.5\""},
+    {"frames 99999999999", "frames: the frame count is out of range (from -2147483648 to 2147483647), got \"99999999999\""},
+    {"wait 1e50", "wait: the seconds is out of range (a number reaches 3.4e38), got \"1e50\""},
     {"tap", "tap takes PATH|X Y"},
     {"tap \"\"", "tap: the object path is empty"},
     {"tap-at 10", "tap-at takes X Y"},
@@ -88,6 +90,26 @@ TEST(ScriptParserTest, ReportsEveryBadLineWithItsNumber) {
     }
     EXPECT_EQ(parsed.script.commands.size(), std::size(kBadLines));  // the "frames 1" lines
     EXPECT_FALSE(parsed.ok());
+}
+
+TEST(ScriptParserTest, BinaryJunkIsNamedAndItsErrorsCapped) {
+    const struct {
+        std::string text;
+        const char* first;
+    } cases[] = {
+        {"\xEF\xBB\xBF" "frames 1\n", "bom.script:1: the file starts with a byte-order mark; save the script as UTF-8"},
+        {std::string("frames 1\nfra\0mes 2\n", 19), "bom.script:2: a NUL byte at column 4: a script is text"},
+    };
+    for (const auto& c : cases) {
+        const ParsedScript parsed = ParseScript(c.text, "bom.script");
+        ASSERT_EQ(parsed.errors.size(), 1u) << c.first;
+        EXPECT_EQ(parsed.errors[0].message.rfind(c.first, 0), 0u) << parsed.errors[0].message;
+    }
+    std::string junk;
+    for (int i = 0; i < 100000; ++i) junk += "zzz\n";
+    const ParsedScript parsed = ParseScript(junk, "junk.script");
+    ASSERT_EQ(parsed.errors.size(), 101u);
+    EXPECT_EQ(parsed.errors.back().message, "junk.script: 99900 more errors not shown");
 }
 
 TEST(ScriptParserTest, ReadsArgumentsDefaultsAndQuotedWords) {

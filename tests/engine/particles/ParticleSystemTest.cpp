@@ -76,6 +76,22 @@ TEST_F(ParticleSystemTest, BurstsOfAOneOffEffect) {
     EXPECT_TRUE(ps.isStopped());
 }
 
+// Counts set from code or a scene event past the limits fill the effect and stop there.
+TEST_F(ParticleSystemTest, HugeCountsStopAtTheRoomLeft) {
+    auto& ps = Make([](ParticleSystem& p) {
+        p.maxParticles = 50;
+        p.rateOverTime = 0;
+        p.startLifetime = 5.0f;
+        p.bursts = {{0.0f, 2000000000, 2000000000, 0.0f}};
+    });
+    world.Step(0.02f);
+    EXPECT_EQ(ps.particleCount(), 50);
+    ps.Clear();
+    ps.maxParticles = 2000000000;
+    ps.Emit(2000000000);
+    EXPECT_EQ(ps.particleCount(), kMaxParticlesLimit);
+}
+
 TEST_F(ParticleSystemTest, LoopingRestartsBursts) {
     auto& ps = Make([](ParticleSystem& p) {
         p.duration = 0.5f;

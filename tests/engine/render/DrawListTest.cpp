@@ -283,5 +283,39 @@ TEST(SceneLighting, KeepsTheStrongestDirectionalLightsAndTheLayersEachLights) {
     EXPECT_EQ(lighting.LightsOn(0), 0b1110);
 }
 
+// A skinned column bent at its spine: its draw carries its bone matrices and its box the bent
+// part; the file's texture shows in a slot whose material has none, a material's own wins.
+TEST_F(DrawListTest, ASkinnedMeshCarriesItsBonesAndTheModelsTextureFillsAnUntexturedSlot) {
+    AddCamera("Main");
+    AddMesh("Plain", {2, 0, 0});
+    test::SkinnedColumn column = test::AddSkinnedColumn(world, {-1, -1, 0});
+    column.spine->SetLocalEulerAngles({0, 0, 90});
+
+    const DrawList& drawn = Build();
+    const auto solid = drawn.Solid(drawn.cameras().front());
+    ASSERT_EQ(Names(solid).size(), 2u);
+    for (const MeshDraw& d : solid) {
+        const bool skinned = d.item->renderer == column.renderer;
+        SCOPED_TRACE(d.item->renderer->gameObject().name);
+        EXPECT_EQ(drawn.Bones(*d.item).size(), skinned ? 2u : 0u);
+        EXPECT_EQ(d.texture->get(), skinned ? column.renderer->sharedMesh->subMeshes[0].baseColorTexture.get() : nullptr);
+    }
+    const FrameScene::MeshItem& item = drawn.scene().meshes.back();
+    ASSERT_EQ(item.renderer, column.renderer);
+    std::vector<glm::mat4> bones;
+    column.renderer->AppendBoneMatrices(bones);
+    EXPECT_EQ(drawn.Bones(item)[1], bones[1]);
+    EXPECT_LT(item.bounds.min().x, -2.4f);  // the top swung out to x -2.5
+
+    auto own = Texture::Create(4, 4);
+    column.renderer->material()->SetTexture(own);
+    const DrawList& again = Build();
+    for (const MeshDraw& d : again.Solid(again.cameras().front())) {
+        if (d.item->renderer == column.renderer) {
+            EXPECT_EQ(d.texture->get(), own.get());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace spn

@@ -9,7 +9,13 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/animation/Animator.hpp"
+#include "engine/animation/Avatar.hpp"
+#include "engine/assets/AssetCache.hpp"
+#include "engine/core/World.hpp"
 #include "engine/render/Mesh.hpp"
+#include "engine/render/SkinnedMeshRenderer.hpp"
+#include "engine/scene/Prefab.hpp"
 #include "tests/engine/render/MeshExpect.hpp"
 
 namespace spn {
@@ -33,7 +39,8 @@ TEST(ModelAssetsTest, EveryModelLoadsWithNormalsUvAndOutwardFaces) {
          {"car_body", "car_bonnet", "car_door_left", "car_door_left_dented", "car_door_right", "car_wheel",
           "car_wheel_nut", "lift_posts", "lift_platform", "workbench", "tool_board", "toolbox", "oil_drum",
           "oil_can", "battery", "engine_block", "spray_gun", "screwdriver", "wheel_wrench", "hammer", "jack",
-          "traffic_cone", "garage_door", "reception_desk", "welding_torch"})
+          "traffic_cone", "garage_door", "reception_desk", "welding_torch", "male_mechanic", "female_mechanic",
+          "customer", "colleague"})
         EXPECT_TRUE(fs::exists(Meshes() / (std::string(name) + ".glb"))) << name;
 
     std::vector<fs::path> files;
@@ -52,6 +59,42 @@ TEST(ModelAssetsTest, EveryModelLoadsWithNormalsUvAndOutwardFaces) {
         EXPECT_TRUE(test::FacesOutwards(*mesh));
         // Metres: nothing in the workshop is bigger than the garage door.
         EXPECT_LT(glm::length(mesh->bounds.size()), 7.0f);
+    }
+}
+
+// Each person is modelled on a skeleton of the game at rest: on that prefab every joint finds its
+// bone through the avatar, and stands where the bone stands, so at rest nothing moves.
+TEST(ModelAssetsTest, ThePeopleFitTheSkeletonsTheyAreMadeFor) {
+    const struct {
+        const char* mesh;
+        const char* skeleton;
+    } people[] = {
+        {"male_mechanic", "male"}, {"female_mechanic", "female"}, {"colleague", "male"}, {"customer", "female"}};
+    for (const auto& person : people) {
+        SCOPED_TRACE(person.mesh);
+        World world;
+        world.Get<AssetCache>().SetRoot(SPN_ASSET_DIR);
+        GameObject* rig = InstantiatePrefab(world, std::string("prefabs/") + person.skeleton + ".json");
+        ASSERT_TRUE(rig);
+        rig->AddComponent<Animator>().avatar =
+            world.Get<AssetCache>().Load<Avatar>(std::string("animations/") + person.skeleton + ".avatar.json");
+        auto* renderer = rig->GetComponentInChildren<SkinnedMeshRenderer>();
+        ASSERT_TRUE(renderer);
+        renderer->sharedMesh = Load(Meshes() / (std::string(person.mesh) + ".glb"));
+        ASSERT_TRUE(renderer->sharedMesh && renderer->sharedMesh->isSkinned());
+        EXPECT_EQ(renderer->BoundJoints(), static_cast<int>(renderer->sharedMesh->skin.joints.size()));
+        EXPECT_EQ(renderer->sharedMesh->subMeshCount(), 1);
+        EXPECT_TRUE(renderer->sharedMesh->subMeshes[0].baseColorTexture);
+        std::vector<glm::mat4> bones;
+        renderer->AppendBoneMatrices(bones);
+        for (size_t j = 0; j < bones.size(); ++j) {
+            const glm::vec3 moved = glm::vec3(bones[j] * glm::vec4(0.3f, 1.0f, 0.2f, 1.0f)) - glm::vec3(0.3f, 1.0f, 0.2f);
+            EXPECT_LT(glm::length(moved), 1e-3f) << renderer->sharedMesh->skin.joints[j];
+        }
+        // Standing on the ground, about a person tall.
+        EXPECT_NEAR(renderer->sharedMesh->bounds.min().y, 0.0f, 0.03f);
+        EXPECT_GT(renderer->sharedMesh->bounds.size().y, 1.5f);
+        EXPECT_LT(renderer->sharedMesh->bounds.size().y, 1.95f);
     }
 }
 
@@ -75,8 +118,8 @@ bool Overlap(const Triangle& a, const Triangle& b) {
 }
 
 // The painted panels' slot 0 is what the paint task covers: every texel it paints must belong
-// to one place on the car, and the panels should fill much of the texture, since coverage
-// counts the whole texture.
+// to one place on the car, and the panels should fill much of the texture, so that the paint
+// has texels enough to look smooth.
 TEST(ModelAssetsTest, PaintedPanelsHaveTheirOwnUvInTheUnitSquare) {
     for (const char* name : {"car_body", "car_bonnet", "car_door_left", "car_door_left_dented", "car_door_right"}) {
         SCOPED_TRACE(name);

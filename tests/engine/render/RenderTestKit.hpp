@@ -10,6 +10,10 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshFilter.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/animation/Animator.hpp"
+#include "engine/animation/Avatar.hpp"
+#include "engine/render/SkinnedMeshRenderer.hpp"
+#include "support/Fixtures.hpp"
 
 // Cameras, meshes and lights built in code, for tests of what is drawn (with a window or without).
 namespace spn::test {
@@ -42,6 +46,33 @@ inline void AddSun(World& world, const glm::vec3& eulerDegrees = glm::vec3(50.0f
     GameObject& object = world.CreateObject("Sun");
     object.transform().SetEulerAngles(eulerDegrees);
     object.AddComponent<Light>().type = LightType::Directional;
+}
+
+// The two-joint column of render/skinned.gltf (0.2 thick, 2 high, its "Hips" joint at its foot
+// and "Spine" halfway up, the top ring on the green texel of its texture, the rest on the red)
+// on a rig of its own: "Rig" at `position`, its Animator's avatar giving "rig:Hips" and
+// "rig:Spine" those roles, the bones where the joints were modelled, the renderer on "Column".
+struct SkinnedColumn {
+    GameObject* rig = nullptr;
+    Transform* hips = nullptr;
+    Transform* spine = nullptr;
+    SkinnedMeshRenderer* renderer = nullptr;
+};
+inline SkinnedColumn AddSkinnedColumn(World& world, const glm::vec3& position = glm::vec3(0.0f)) {
+    SkinnedColumn column;
+    column.rig = &world.CreateObject("Rig");
+    column.rig->transform().SetPosition(position);
+    auto avatar = std::make_shared<Avatar>();
+    avatar->bones = {{"rig:Hips", HumanBone::Hips}, {"rig:Spine", HumanBone::Spine}};
+    column.rig->AddComponent<Animator>().avatar = avatar;
+    column.hips = &world.CreateObject("rig:Hips", &column.rig->transform()).transform();
+    column.spine = &world.CreateObject("rig:Spine", column.hips).transform();
+    column.spine->SetLocalPosition({-0.5f, 1.0f, 0.0f});
+    GameObject& body = world.CreateObject("Column", &column.rig->transform());
+    column.renderer = &body.AddComponent<SkinnedMeshRenderer>();
+    column.renderer->sharedMesh = LoadGltfMesh(Fixture("render/skinned.gltf"), nullptr);
+    column.renderer->SetMaterial(Material::Create());
+    return column;
 }
 
 }  // namespace spn::test

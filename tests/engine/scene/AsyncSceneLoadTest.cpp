@@ -69,14 +69,28 @@ TEST_F(AsyncSceneLoadTest, ABrokenFileEndsTheLoadAndKeepsTheScene) {
     EXPECT_NE(Find("Menu"), nullptr);
 }
 
-TEST_F(AsyncSceneLoadTest, AHeldLoadDoesNotBlockADirectOne) {
-    auto held = scenes.LoadSceneAsync("Gameplay");
-    held->allowSceneActivation = false;
-    ASSERT_TRUE(scenes.LoadScene("Main_Menu"));
-    EXPECT_EQ(scenes.ActiveSceneName(), "Main_Menu");
-    StepUntilPrepared(world, *held);
-    EXPECT_FALSE(held->isDone());
-    EXPECT_EQ(scenes.ActiveSceneName(), "Main_Menu");
+// A direct load wins over a held one, whether that one is prepared yet or not: the held load
+// ends dropped and never replaces the scene, even once allowed.
+TEST_F(AsyncSceneLoadTest, ADirectLoadDropsAHeldOne) {
+    for (bool preparedFirst : {true, false}) {
+        SCOPED_TRACE(preparedFirst ? "prepared before the direct load" : "dropped while preparing");
+        ASSERT_TRUE(scenes.LoadScene("Main_Menu"));
+        auto held = scenes.LoadSceneAsync("Gameplay");
+        held->allowSceneActivation = false;
+        if (preparedFirst) StepUntilPrepared(world, *held);
+        EXPECT_FALSE(held->isDone());
+        LogCapture log;
+        ASSERT_TRUE(scenes.LoadScene("Main_Menu"));
+        EXPECT_TRUE(held->isDone());
+        EXPECT_TRUE(held->dropped());
+        EXPECT_FALSE(held->failed());
+        EXPECT_TRUE(log.Contains("scene load of Gameplay dropped: Main_Menu was loaded directly"));
+        held->allowSceneActivation = true;
+        StepUntilPrepared(world, *held);
+        for (int i = 0; i < 5; ++i) world.Step(0.02f);
+        EXPECT_EQ(scenes.ActiveSceneName(), "Main_Menu");
+        EXPECT_EQ(Find("First"), nullptr);
+    }
 }
 
 }  // namespace

@@ -132,6 +132,48 @@ const BrokenCase kCases[] = {
   {"id": "c", "components": [{"type": "Holder", "speed": true}]}
 ]})",
      4, "Holder.speed: expects a number, got true"},
+    {"a layer past 32 bits, which used to wrap to 0", R"({"objects": [
+  {"id": "a",
+   "layer": 4294967296}
+]})",
+     3, "layer: expects a whole number from -2147483648 to 2147483647, got the number 4294967296"},
+    {"a whole number given as a float out of range", R"({"objects": [
+  {"id": "a", "components": [{"type": "Holder",
+    "count": 1e30}]}
+]})",
+     3, "Holder.count: expects a whole number from -2147483648 to 2147483647"},
+    {"an unsigned number past every int", R"({"objects": [
+  {"id": "a", "components": [{"type": "Holder",
+    "count": 18446744073709551615}]}
+]})",
+     3, "Holder.count: expects a whole number from"},
+    {"a number past the float range", R"({"objects": [
+  {"id": "a", "components": [{"type": "Holder",
+    "speed": 1e39}]}
+]})",
+     3, "Holder.speed: expects a number that fits a float"},
+    {"more particles than the engine takes", R"({"objects": [
+  {"id": "a", "components": [{"type": "ParticleSystem",
+    "maxParticles": 2000000000}]}
+]})",
+     3, "ParticleSystem.maxParticles: expects 0 to 100000 (the engine's limit), got the number 2000000000"},
+    {"an emission rate past the limit", R"({"objects": [
+  {"id": "a", "components": [{"type": "ParticleSystem",
+    "rateOverTime": 1e30}]}
+]})",
+     3, "ParticleSystem.rateOverTime: expects 0 to 100000"},
+    {"a burst count and cycles past the limit", R"({"objects": [
+  {"id": "a", "components": [{"type": "ParticleSystem", "bursts": [
+    {"count": 10,
+     "cycles": 2000000000}]}]}
+]})",
+     4, "cycles: expects 0 to 10000 (the engine's limit)"},
+    {"a key given twice", R"({"objects": [
+  {"id": "a",
+   "name": "one",
+   "name": "two"}
+]})",
+     4, "the key \"name\" is given twice (first at line 3)"},
 };
 
 class BrokenSceneTest : public SceneFixture {
@@ -164,6 +206,33 @@ TEST_F(BrokenSceneTest, EachBrokenFileIsRefusedAndTheRunningSceneStays) {
         EXPECT_EQ(Find("Menu"), menu) << c.what;
         EXPECT_EQ(Journal(), journalBefore) << c.what;  // nothing new woke, nothing old died
     }
+}
+
+// Nesting is refused at the limit, before any walk over the document can run out of stack;
+// up to it, a deep hierarchy loads.
+TEST_F(BrokenSceneTest, NestingIsRefusedPastTheLimitAndLoadsUpToIt) {
+    ASSERT_TRUE(scenes.LoadScene("Main_Menu"));
+    auto chainOfChildren = [](int depth) {
+        std::string text = "{\"objects\": [";
+        for (int i = 0; i < depth; ++i) text += "{\"id\": \"o" + std::to_string(i) + "\", \"children\": [\n";
+        for (int i = 0; i < depth; ++i) text += "]}";
+        return text + "]}";
+    };
+    const auto file = temp.path / "deep.json";
+    for (const std::string& text : {std::string(100000, '[') + std::string(100000, ']'), chainOfChildren(30000)}) {
+        std::ofstream(file, std::ios::trunc) << text;
+        LogCapture log;
+        EXPECT_FALSE(scenes.LoadSceneFile(file));
+        EXPECT_TRUE(log.Contains("deep.json:")) << (log.Count() ? log.Lines()[0] : "nothing");
+        EXPECT_TRUE(log.Contains("nested deeper than 512 levels of arrays and objects"));
+        EXPECT_EQ(scenes.ActiveSceneName(), "Main_Menu");
+    }
+    std::ofstream(file, std::ios::trunc) << chainOfChildren(254);
+    ASSERT_TRUE(scenes.LoadSceneFile(file));
+    world.Step(0.02f);
+    std::string path = "o0";
+    for (int i = 1; i < 254; ++i) path += "/o" + std::to_string(i);
+    EXPECT_NE(Find(path), nullptr);
 }
 
 TEST_F(BrokenSceneTest, ABrokenSceneInTheBuildListIsRefusedByNameToo) {

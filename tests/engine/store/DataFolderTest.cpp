@@ -79,6 +79,22 @@ TEST(DataFolder, EnsureCreatesAPrivateFolderWithItsParents) {
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 07777, 0700u);
     EXPECT_NO_THROW(EnsureDataFolder(folder));  // already there
+
+    // An existing folder left open to others is closed; files made in it are private.
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+    oldMask = umask(0);
+    EnsureDataFolder(folder);
+    EXPECT_EQ(PreparePrivateFile(folder / "made"), 0);
+    std::ofstream(folder / "loose") << "x";
+    ASSERT_EQ(chmod((folder / "loose").c_str(), 0666), 0);
+    EXPECT_EQ(PreparePrivateFile(folder / "loose"), 0);
+    umask(oldMask);
+    for (const char* name : {"", "made", "loose"}) {
+        ASSERT_EQ(stat((folder / name).c_str(), &info), 0) << name;
+        EXPECT_EQ(info.st_mode & 07777, *name ? 0600u : 0700u) << name;
+    }
+    std::filesystem::create_symlink(folder / "loose", folder / "link");
+    EXPECT_EQ(PreparePrivateFile(folder / "link"), ELOOP);
 }
 
 TEST(DataFolder, EnsureReportsAPathThatCannotBeAFolder) {

@@ -41,7 +41,6 @@ protected:
     }
     glm::vec3 Position() const { return rig->transform().Position(); }
     bool YFrozen() const { return HasAll(body->constraints, RigidbodyConstraints::FreezePositionY); }
-    
 };
 
 TEST_F(LocomotionTest, ThePlayerStandsOnTheFloorHeldByTheGroundRays) {
@@ -133,6 +132,7 @@ TEST_F(LocomotionTest, AnObstacleAheadStopsTheForwardAmountButNotTheTurning) {
 
 TEST_F(LocomotionTest, WalkingOffALedgeFallsWithDoubledGravity) {
     Stand(1.0f);
+    body->mass = 60.0f;  // the gameplay rig's: the doubled fall must not depend on it
     Stick(0.0f, 1.0f);
     int frames = 0;
     while (mechanics->m_IsGrounded && frames < 200) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/log/Log.hpp"
 #include "tests/game/GameFixture.hpp"
 
@@ -181,6 +184,25 @@ TEST_F(TimerTest, APausedCountResumesWhereItStood) {
     Run(0.7f);
     EXPECT_NEAR(timer->time, 12.0f, 1e-3f);
     EXPECT_EQ(failed.calls, 0);
+}
+
+TEST_F(TimerTest, TicksOnceInEachOfTheLastTenSecondsAndNotAfterTheEnd) {
+    Level({15});
+    auto& source = world.CreateObject("Tick").AddComponent<AudioSource>();
+    source.clip = AudioClip::Create("sounds/tick.wav", 0.07f);
+    source.playOnAwake = false;
+    timer->tickSound = &source;
+    auto ticks = [&] { return world.Get<AudioSystem>().recording().Count(RecordingAudioBackend::Call::Start); };
+    timer->StartTimer(true);
+    Run(4.9f);
+    EXPECT_EQ(ticks(), 0u) << "10.1 s left";
+    Run(0.2f);
+    EXPECT_EQ(ticks(), 1u) << "9.9 s left";
+    Run(9.7f);
+    EXPECT_EQ(ticks(), 10u) << "0.2 s left";
+    Run(3.0f);
+    EXPECT_EQ(failed.calls, 1);
+    EXPECT_EQ(ticks(), 10u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/core/UIManager.hpp"
 
 #include <chrono>
+#include <climits>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "packages/adnetworks/AdNetworks.hpp"
 #include "packages/paint/CoverageCounter.hpp"
 #include "packages/paint/PaintableMesh.hpp"
 #include "packages/tween/Tween.hpp"
@@ -127,10 +129,13 @@ TEST_F(UIManagerTest, FocusFadesTheHudOutAndTakesControlThenGivesItBack) {
     Run(1.0f);
     EXPECT_FLOAT_EQ(Controls(), 0.0f);
     EXPECT_FLOAT_EQ(hud->HUDIndicatorGroup->alpha, 0.0f);
+    EXPECT_FALSE(hud->ControlsGroup->blocksRaycasts) << "invisible controls let taps through";
+    EXPECT_FALSE(hud->HUDIndicatorGroup->blocksRaycasts);
 
     hud->Focus(false);
     EXPECT_TRUE(controller->CanControl);
     Run(0.5f);
+    EXPECT_TRUE(hud->ControlsGroup->blocksRaycasts);
     EXPECT_NEAR(Controls(), 0.5f, 1e-3f);
     Run(0.6f);
     EXPECT_FLOAT_EQ(Controls(), 1.0f);
@@ -158,12 +163,57 @@ TEST_F(UIManagerTest, ALevelPaysFiveHundredWhateverItsCashAndTheDoubleRewardAsMu
     activities[2]->ActivityComplete();
     hud->Double_Rwward();
     EXPECT_EQ(Pref("reward"), 1000) << "paid whatever becomes of the video";
+    for (int nearLimit : {INT_MAX - 500, INT_MAX - 1, INT_MAX}) {
+        SetPref("reward", nearLimit);
+        hud->Double_Rwward();
+        EXPECT_EQ(Pref("reward"), INT_MAX) << "stops at the limit from " << nearLimit;
+    }
+    SetPref("reward", 1000);
 
     SetPref("Activity", 3);
     hud->MissionFailed();
     EXPECT_TRUE(hud->MissionFailedPanel->activeSelf());
     EXPECT_TRUE(log.Contains("Level Failed = 3"));
     EXPECT_EQ(Pref("reward"), 1000);
+}
+
+// The result panels, the double reward and the rating button reach the ad facade, and so does
+// the game manager's ShowAds.
+TEST_F(UIManagerTest, TheResultPanelsAdsAndRatingGoThroughTheFacade) {
+    assets.AddRoot(SPN_ASSET_DIR);  // the build's store addresses
+    AdNetworks& ads = world.Get<AdNetworks>();
+    for (auto& network : ads.settings().networks) network.loadSeconds = 0.0f;
+    AdNetwork& secondary = ads.secondary();
+    auto reload = [&] {
+        secondary.Load(AdKind::Interstitial);
+        secondary.Load(AdKind::RewardedVideo);
+        world.Step(kFrame);
+    };
+    Play(0);
+    SetPref("Show_Ads", 1);
+    reload();
+
+    hud->MissionComplete(0);
+    EXPECT_TRUE(secondary.IsShowing(AdKind::Interstitial));
+    secondary.CloseShown(AdKind::Interstitial);
+    reload();
+    hud->MissionFailed();
+    EXPECT_TRUE(secondary.IsShowing(AdKind::Interstitial));
+    secondary.CloseShown(AdKind::Interstitial);
+    reload();
+    gm->ShowAds();
+    EXPECT_TRUE(secondary.IsShowing(AdKind::Interstitial));
+
+    SetPref("reward", 0);
+    hud->Double_Rwward();
+    EXPECT_TRUE(secondary.IsShowing(AdKind::RewardedVideo));
+    EXPECT_EQ(Pref("reward"), 500);
+
+    LogCapture log;
+    hud->RateUs();
+    EXPECT_EQ(world.recordingPlatform().openedUrls,
+              std::vector<std::string>{"https://store.example.com/apps/details?id=com.example.spannerfield"});
+    EXPECT_TRUE(log.Contains("analytics screen: RU"));
 }
 
 TEST_F(UIManagerTest, ThePaintCheckWarnsBelowTheNeededShareAndCompletesTheLevelAtIt) {

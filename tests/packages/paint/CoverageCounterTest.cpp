@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "packages/paint/UvArea.hpp"
 #include "tests/packages/paint/PaintScene.hpp"
 
 namespace spn {
@@ -93,6 +97,52 @@ TEST(CoverageCounter, WithoutAPaintableItShowsNothingPainted) {
     world.Step(0.02f);
     EXPECT_EQ(counter.Percentage(), 0);
     EXPECT_EQ(text.text, "0%");
+}
+
+// A texel counts when its centre lies in a uv triangle, edges included, once however many
+// triangles hold it.
+TEST(CoverageCounter, TheTexelsUnderTheUvTrianglesAreTheOnesThatCount) {
+    Mesh half;
+    half.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    half.uv = {{0, 0}, {1, 0}, {0, 1}};
+    half.indices = {0, 1, 2};
+    half.EnsureSubMesh();
+    const std::vector<uint8_t> area = TexelsUnderUv(half, 0, 4, 4);
+    ASSERT_EQ(area.size(), 16u);
+    EXPECT_EQ(std::count(area.begin(), area.end(), 1), 10);  // the centres on or below the diagonal
+    EXPECT_EQ(area[0], 1);
+    EXPECT_EQ(area[15], 0);
+    auto quad = MakeQuad();
+    const std::vector<uint8_t> whole = TexelsUnderUv(*quad, 0, 5, 3);
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), 1), 15);
+    EXPECT_TRUE(TexelsUnderUv(*quad, 3, 5, 3).empty());
+    half.uv.clear();
+    EXPECT_TRUE(TexelsUnderUv(half, 0, 4, 4).empty());
+}
+
+// The car's panels fill part of their texture: painted all over, a door is all painted, however
+// little of its texture it uses; paint beyond its uv counts for nothing.
+TEST(CoverageCounter, APanelPaintedAllOverIsAllPaintedWhateverItsShareOfTheTexture) {
+    World world;
+    PaintableMesh& door = AddPaintableQuad(world, 128, 128);
+    door.gameObject().GetComponent<MeshFilter>()->mesh =
+        LoadGltfMesh(std::filesystem::path(SPN_ASSET_DIR) / "meshes/car_door_left.glb", nullptr);
+    ASSERT_TRUE(door.gameObject().GetComponent<MeshFilter>()->mesh);
+    door.Rebuild();
+    CoverageCounter& counter = AddCounter(world, door);
+    const double share = static_cast<double>(counter.TotalTexels()) / (128.0 * 128.0);
+    EXPECT_GT(share, 0.3);
+    EXPECT_LT(share, 0.6);
+
+    std::vector<uint8_t> shown = TexelsUnderUv(*door.gameObject().GetComponent<MeshFilter>()->mesh, 0, 128, 128);
+    const auto outside = std::find(shown.begin(), shown.end(), 0) - shown.begin();
+    door.canvas().PaintRect(static_cast<int>(outside % 128), static_cast<int>(outside / 128), 1, 1, kRed);
+    world.Step(0.02f);
+    EXPECT_EQ(counter.PaintedTexels(), 0);
+    door.canvas().PaintRect(0, 0, 128, 128, kRed);
+    world.Step(0.02f);
+    EXPECT_EQ(counter.Percentage(), 100);
+    EXPECT_EQ(Shown(counter), "100%");
 }
 
 }  // namespace

@@ -110,5 +110,30 @@ TEST(PaintCanvas, OutOfRangeAndBrokenInputPaintsNothing) {
     EXPECT_EQ(empty.CountOver(PaintChannel::Red, 0.5f), 0);
 }
 
+// A counted area (the texels a mesh shows): counts and fills take its texels alone, kept counts
+// still match a recount as strokes go over its edges, and an area of the wrong size counts all.
+TEST(PaintCanvas, WithACountedAreaOnlyItsTexelsCount) {
+    PaintCanvas canvas(Texture::Create(20, 10, glm::vec4(0, 0, 0, 1)));
+    std::vector<uint8_t> left(200, 0);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 8; ++x) left[static_cast<size_t>(y * 20 + x)] = 1;
+    canvas.SetCountedArea(left);
+    EXPECT_EQ(canvas.countedTexels(), 80);
+    EXPECT_EQ(canvas.CountOver(PaintChannel::Red, 0.5f), 0);
+    canvas.PaintRect(8, 0, 12, 10, {1, 0, 0, 1});  // all outside
+    EXPECT_EQ(canvas.CountOver(PaintChannel::Red, 0.5f), 0);
+    canvas.PaintRect(5, 0, 5, 10, {1, 0, 0, 1});  // three columns inside
+    EXPECT_EQ(canvas.CountOver(PaintChannel::Red, 0.5f), 30);
+    canvas.PaintDisc({7.5f, 5.0f}, 4.0f, {0.2f, 1, 0, 1}, 0.5f);
+    ExpectCountsMatchARecount(canvas);
+    canvas.Fill({1, 1, 1, 1});
+    EXPECT_EQ(canvas.CountOver(PaintChannel::Red, 0.5f), 80);
+    ExpectCountsMatchARecount(canvas);
+
+    canvas.SetCountedArea(std::vector<uint8_t>(7, 1));
+    EXPECT_EQ(canvas.countedTexels(), 200);
+    EXPECT_EQ(canvas.CountOver(PaintChannel::Red, 0.5f), 200);
+}
+
 }  // namespace
 }  // namespace spn

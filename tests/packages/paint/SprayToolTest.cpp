@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/log/Log.hpp"
 #include "packages/paint/SprayTool.hpp"
 #include "tests/packages/paint/PaintScene.hpp"
@@ -108,6 +110,24 @@ TEST(SprayTool, AConvexColliderCannotBePaintedAndSaysSo) {
     world.Step(0.02f);
     EXPECT_EQ(body.canvas().CountOver(PaintChannel::Red, 0.5f), 0);
     EXPECT_EQ(log.Count("needs a (non-convex) MeshCollider"), 1u);
+}
+
+TEST(SprayTool, ItsHissPlaysWhileItSpraysAndStopsWithIt) {
+    World world;
+    SprayTool& tool = AddTool(world, {0, 0, 0}, 10.0f, 1);
+    auto& hiss = tool.gameObject().AddComponent<AudioSource>();
+    hiss.clip = AudioClip::Create("sounds/spray_hiss.wav", 2.0f);
+    hiss.loop = true;
+    hiss.playOnAwake = false;
+    tool.sound = &hiss;
+    tool.On();
+    world.Step(0.5f);
+    const float into = hiss.time();
+    tool.On();  // already spraying: the hiss carries on rather than starting over
+    EXPECT_TRUE(hiss.isPlaying());
+    EXPECT_FLOAT_EQ(hiss.time(), into);
+    tool.Off();
+    EXPECT_FALSE(hiss.isPlaying());
 }
 
 }  // namespace

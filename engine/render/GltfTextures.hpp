@@ -1,0 +1,30 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/render/GltfAccessor.hpp"
+
+namespace spn {
+class Texture;
+}
+
+namespace spn::gltf {
+
+// The images of a glTF file as textures: decoded as the file is read (tinygltf hands each
+// embedded image over), then looked up by material.
+class FileTextures {
+public:
+    // Makes `loader` decode the images of the next file it reads into this.
+    void Attach(tinygltf::TinyGLTF& loader);
+    // The base colour texture of a material, with its sampler's wrap and filter; null when the
+    // material has none (or names one of another uv set, an image not embedded, or none at all).
+    std::shared_ptr<Texture> BaseColor(const tinygltf::Model& model, int materialIndex) const;
+
+private:
+    static bool Decode(tinygltf::Image* image, int imageIndex, std::string* error, std::string* warning, int, int,
+                       const unsigned char* bytes, int size, void* self);
+    std::map<int, std::shared_ptr<Texture>> images_;
+};
+
+}  // namespace spn::gltf

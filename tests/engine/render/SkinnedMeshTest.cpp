@@ -1,0 +1,190 @@
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/log/Log.hpp"
+#include "engine/reflect/Json.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/PrimitiveMeshes.hpp"
+#include "support/Fixtures.hpp"
+#include "tests/engine/math/MathExpect.hpp"
+#include "tests/engine/render/MeshExpect.hpp"
+#include "tests/engine/render/RenderTestKit.hpp"
+
+namespace spn {
+namespace {
+
+using math::test::VecNear;
+using test::FacesOutwards;
+
+bool MatNear(const glm::mat4& a, const glm::mat4& b, float tolerance = 1e-4f) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (std::abs(a[c][r] - b[c][r]) > tolerance) return false;
+    return true;
+}
+
+glm::vec3 Apply(const glm::mat4& m, const glm::vec3& p) { return glm::vec3(m * glm::vec4(p, 1.0f)); }
+
+// The skinned fixture in glTF space: a column round x = 0.5 from y = 0 to 2, rings of four at
+// y = 0 (on Hips), 1 (half and half) and 2 (on Spine), its mesh node moved 5 along x.
+TEST(GltfSkinTest, ReadsJointsWeightsAndBindMatricesInOurAxes) {
+    std::string error;
+    auto mesh = LoadGltfMesh(test::Fixture("render/skinned.gltf"), &error);
+    ASSERT_TRUE(mesh) << error;
+    EXPECT_TRUE(mesh->Validate(&error)) << error;
+    ASSERT_TRUE(mesh->isSkinned());
+    EXPECT_EQ(mesh->skin.joints, (std::vector<std::string>{"Hips", "Spine"}));
+    ASSERT_EQ(mesh->vertexCount(), 12);
+    ASSERT_EQ(mesh->boneWeights.size(), 12u);
+    // The skinned mesh node's own move is ignored; x is mirrored into our axes.
+    EXPECT_NEAR(mesh->bounds.center.x, -0.5f, 1e-5f);
+    for (int v = 0; v < 12; ++v) {
+        const glm::vec4 w = mesh->boneWeights[static_cast<size_t>(v)];
+        EXPECT_NEAR(w.x + w.y + w.z + w.w, 1.0f, 1e-5f);
+    }
+    EXPECT_TRUE(VecNear(glm::vec3(mesh->boneWeights[4]), {0.5f, 0.5f, 0.0f}));
+    EXPECT_EQ(mesh->boneIndices[4], glm::u8vec4(0, 1, 0, 0));
+    EXPECT_TRUE(VecNear(glm::vec3(mesh->boneWeights[8]), {0.0f, 1.0f, 0.0f}));
+    // Spine's inverse bind takes its joint, at (-0.5, 1, 0) in our axes, to the origin.
+    ASSERT_EQ(mesh->skin.inverseBindMatrices.size(), 2u);
+    EXPECT_TRUE(MatNear(mesh->skin.inverseBindMatrices[0], glm::mat4(1.0f)));
+    EXPECT_TRUE(VecNear(Apply(mesh->skin.inverseBindMatrices[1], {-0.5f, 1.0f, 0.0f}), {0, 0, 0}));
+    EXPECT_TRUE(FacesOutwards(*mesh));
+}
+
+TEST(GltfSkinTest, TakesTheBaseColourTextureWithItsSampler) {
+    std::string error;
+    auto mesh = LoadGltfMesh(test::Fixture("render/skinned.gltf"), &error);
+    ASSERT_TRUE(mesh) << error;
+    ASSERT_EQ(mesh->subMeshCount(), 1);
+    const auto& texture = mesh->subMeshes[0].baseColorTexture;
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->width, 2);
+    EXPECT_EQ(texture->height, 1);
+    EXPECT_EQ(texture->wrap, TextureWrap::Clamp);
+    EXPECT_EQ(texture->filter, TextureFilter::Point);
+    // The bottom rings sample the red texel, the top one the green.
+    const glm::vec4 bottom = texture->GetPixelAt(mesh->uv[0]);
+    const glm::vec4 top = texture->GetPixelAt(mesh->uv[8]);
+    EXPECT_GT(bottom.r, 0.8f);
+    EXPECT_LT(bottom.g, 0.2f);
+    EXPECT_GT(top.g, 0.7f);
+    EXPECT_LT(top.r, 0.2f);
+    // The unskinned fixture has no texture of its own.
+    auto panel = LoadGltfMesh(test::Fixture("render/panel.gltf"), &error);
+    ASSERT_TRUE(panel) << error;
+    EXPECT_FALSE(panel->subMeshes[0].baseColorTexture);
+    EXPECT_FALSE(panel->isSkinned());
+}
+
+TEST(GltfSkinTest, BrokenSkinsGiveAReason) {
+    std::ifstream in(test::Fixture("render/skinned.gltf"));
+    const Json original = Json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    const struct {
+        const char* what;
+        void (*edit)(Json&);
+        const char* reason;
+    } cases[] = {
+        {"a weighed joint past the skin", [](Json& j) { j["skins"][0]["joints"] = {0}; },
+         "follows joint 1, past the skin's 1"},
+        {"a joint without a name", [](Json& j) { j["nodes"][1]["name"] = ""; }, "has no name"},
+        {"a skin that is not there", [](Json& j) { j["nodes"][2]["skin"] = 3; }, "skin 3, which does not exist"},
+        {"too many joints", [](Json& j) { j["skins"][0]["joints"] = Json(std::vector<int>(49, 0)); },
+         "49 joints; a character may have 48 at most"},
+        {"bind matrices of another shape", [](Json& j) { j["skins"][0]["inverseBindMatrices"] = 5; },
+         "needs a 4x4 inverse bind matrix"},
+        {"the same mesh also unskinned", [](Json& j) {
+             j["scenes"][0]["nodes"].push_back(3);
+             j["nodes"].push_back({{"mesh", 0}});
+         },
+         "skinned and unskinned meshes"},
+        {"no weights", [](Json& j) { j["meshes"][0]["primitives"][0]["attributes"].erase("WEIGHTS_0"); },
+         "no JOINTS_0 and WEIGHTS_0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json broken = original;
+        c.edit(broken);
+        const std::string text = broken.dump();
+        std::string error;
+        const auto bytes = std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        EXPECT_EQ(LoadGltfMeshFromMemory(bytes, false, test::Fixture("render"), &error), nullptr);
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(SkinnedMeshRenderer, AtRestTheMeshStaysAsModelledWhereverTheRigStands) {
+    World world;
+    test::SkinnedColumn column = test::AddSkinnedColumn(world, {3, 1, -2});
+    column.rig->transform().SetEulerAngles({0, 40, 10});
+    column.renderer->transform().SetLocalPosition({0.2f, 0, 0});  // the renderer's own place counts too
+    column.hips->SetLocalPosition({0.2f, 0, 0});
+    // The joints are named after roles; the rig's avatar finds its bones for them.
+    EXPECT_EQ(column.renderer->BoundJoints(), 2);
+    std::vector<glm::mat4> bones;
+    column.renderer->AppendBoneMatrices(bones);
+    ASSERT_EQ(bones.size(), 2u);
+    for (const glm::mat4& m : bones) EXPECT_TRUE(MatNear(m, glm::mat4(1.0f)));
+}
+
+TEST(SkinnedMeshRenderer, ABoneTurnsTheVerticesItCarries) {
+    World world;
+    test::SkinnedColumn column = test::AddSkinnedColumn(world, {1, 0, 0});
+    column.rig->transform().SetEulerAngles({0, 90, 0});
+    column.spine->SetLocalEulerAngles({0, 0, 90});
+    std::vector<glm::mat4> bones;
+    column.renderer->AppendBoneMatrices(bones);
+    ASSERT_EQ(bones.size(), 2u);
+    // The top of the column, all on Spine, swings a quarter turn about the spine joint in the
+    // rig's frame; the hips' ring does not move; a ring shared half and half follows the joint.
+    const glm::vec3 top(-0.5f, 2.0f, 0.0f), joint(-0.5f, 1.0f, 0.0f), foot(-0.5f, 0.0f, 0.0f);
+    EXPECT_TRUE(VecNear(Apply(bones[1], top), {-1.5f, 1.0f, 0.0f}));
+    EXPECT_TRUE(VecNear(Apply(bones[1], joint), joint));
+    EXPECT_TRUE(VecNear(Apply(bones[0], foot), foot));
+    EXPECT_TRUE(VecNear(Apply(0.5f * bones[0] + 0.5f * bones[1], joint), joint));
+    // The box of what is drawn takes in the swung-out end.
+    const glm::vec3 tipInWorld = column.renderer->transform().TransformPoint({-1.45f, 1.0f, 0.0f});
+    const Bounds box = column.renderer->WorldBounds();
+    EXPECT_TRUE(glm::all(glm::lessThanEqual(box.min(), tipInWorld)) &&
+                glm::all(glm::greaterThanEqual(box.max(), tipInWorld)));
+}
+
+TEST(SkinnedMeshRenderer, FindsJointsByNameAloneAndKeepsTheMissingOnesAsModelled) {
+    World world;
+    GameObject& rig = world.CreateObject("Rig");
+    Transform& hips = world.CreateObject("Hips", &rig.transform()).transform();
+    Transform& spine = world.CreateObject("Spine", &hips).transform();
+    spine.SetLocalPosition({-0.5f, 1.0f, 0.0f});
+    auto& renderer = world.CreateObject("Body", &rig.transform()).AddComponent<SkinnedMeshRenderer>();
+    renderer.sharedMesh = LoadGltfMesh(test::Fixture("render/skinned.gltf"), nullptr);
+    ASSERT_TRUE(renderer.sharedMesh);
+    EXPECT_EQ(renderer.BoundJoints(), 2);  // no animator: the names match the bones
+
+    LogCapture log;
+    hips.SetLocalEulerAngles({0, 0, 30});
+    world.Destroy(spine.gameObject());
+    world.DestroyPendingNow();
+    std::vector<glm::mat4> bones;
+    renderer.AppendBoneMatrices(bones);
+    renderer.AppendBoneMatrices(bones);
+    EXPECT_EQ(renderer.BoundJoints(), 1);
+    ASSERT_EQ(bones.size(), 4u);
+    EXPECT_FALSE(MatNear(bones[0], glm::mat4(1.0f)));
+    EXPECT_TRUE(MatNear(bones[1], glm::mat4(1.0f)));
+    EXPECT_EQ(log.Count("no bone below Rig for joint \"Spine\""), 1u);
+
+    // A mesh without a skin gives no bones.
+    renderer.sharedMesh = MakeCube();
+    bones.clear();
+    renderer.AppendBoneMatrices(bones);
+    EXPECT_TRUE(bones.empty());
+    EXPECT_EQ(renderer.BoundJoints(), 0);
+}
+
+}  // namespace
+}  // namespace spn
