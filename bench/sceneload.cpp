@@ -1,7 +1,8 @@
 // Loading a generated scene file of N objects (a quarter of them roots, each with three parts
 // under it; every object with a transform and a component, the parts' naming their bay): the
 // whole load per object, file to woken objects, against a bare parse of the same text by the
-// parser the loader uses; the parse with the loader's line tracking against that bare parse;
+// parser the loader uses; the loader's parse (keys given twice and deep nesting refused, lines
+// left until a message asks) against that bare parse;
 // unloading the scene per object; and memory at the load's peak against the file's size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -109,13 +110,13 @@ void BM_SceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoad)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 
-// The loader's parse keeps the line of every value for its messages.
+// The loader's parse checks what a bare parse lets through; a clean file costs no line search.
 void BM_SceneParse(benchmark::State& state) {
     const SceneFile file(state.range(0));
     const auto n = static_cast<double>(state.range(0));
     std::string error;
     bench::RunPaired(
-        state, {"with_lines_ns/obj", n},
+        state, {"loader_parse_ns/obj", n},
         [&] { benchmark::DoNotOptimize(spn::ParseJsonSource(file.text, "floor.json", error)); },
         {"bare_parse_ns/obj", n}, [&] { benchmark::DoNotOptimize(spn::Json::parse(file.text, nullptr, true, true)); });
 }
