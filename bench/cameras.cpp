@@ -28,6 +28,13 @@ void BM_MainCamera(benchmark::State& state) {
             for (int64_t i = 0; i < walks; ++i) benchmark::DoNotOptimize(world.FindFirst<spn::Camera>());
         });
 }
-BENCHMARK(BM_MainCamera)->Arg(100)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// The time counted is the lookups', a small part of each round: a fixed count of rounds keeps the run short.
+BENCHMARK(BM_MainCamera)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(100);
 
 }  // namespace
