@@ -1,5 +1,6 @@
 #include "app/App.hpp"
 
+#include <chrono>
 #include <memory>
 #include <random>
 
@@ -11,6 +12,7 @@
 #include "engine/automation/ScriptParser.hpp"
 #include "engine/automation/ScriptRunner.hpp"
 #include "engine/core/World.hpp"
+#include "engine/host/FrameStats.hpp"
 #include "engine/log/Log.hpp"
 #include "engine/math/Random.hpp"
 #include "engine/scene/SceneCheck.hpp"
@@ -84,9 +86,11 @@ bool CheckFileFlag(const std::optional<std::filesystem::path>& file, std::string
     return false;
 }
 
-// Runs frames until the flags, the script or the player end the run.
-int RunFrames(const AppOptions& options, World& world, FrameHost& host, ScriptRunner* runner) {
+// Runs frames until the flags, the script or the player end the run; with `stats`, records
+// the real time each frame took, from the end of one to the end of the next.
+int RunFrames(const AppOptions& options, World& world, FrameHost& host, ScriptRunner* runner, FrameStats* stats) {
     int64_t frame = 0;
+    auto lastFrameEnd = std::chrono::steady_clock::now();
     for (;;) {
         if (runner) {
             const ScriptStatus status = runner->BeforeFrame();
@@ -102,6 +106,11 @@ int RunFrames(const AppOptions& options, World& world, FrameHost& host, ScriptRu
         world.Step(host.FrameSeconds());
         host.EndFrame(world);
         ++frame;
+        if (stats) {
+            const auto now = std::chrono::steady_clock::now();
+            stats->Add(std::chrono::duration<double>(now - lastFrameEnd).count());
+            lastFrameEnd = now;
+        }
     }
     if (!runner) return kExitSuccess;
     // A script that did not reach its end has checks left unchecked.
@@ -168,7 +177,9 @@ int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder, 
             }
             code = LoadStartScene(world, options);
             if (code == kExitSuccess) {
-                code = RunFrames(options, world, *host, runner.get());
+                FrameStats stats;
+                code = RunFrames(options, world, *host, runner.get(), options.stats ? &stats : nullptr);
+                if (options.stats) Log("frame stats: " + FrameStats::Describe(stats.Summarize()));
                 if (options.screenshot) host->Screenshot(world, *options.screenshot);
             }
             runner.reset();

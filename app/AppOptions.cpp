@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kMaxWindowSide = 16384;
 constexpr float kMaxFrameTime = 1.0f;
+constexpr int kMaxFrameRate = 1000;
 
 template <class T>
 std::optional<T> ReadNumber(std::string_view text) {
@@ -37,8 +38,8 @@ std::string Expected(std::string_view flag, std::string_view what, std::string_v
     return fmt::format("{} expects {}, got \"{}\"", flag, what, got);
 }
 
-const std::array<Flag, 16>& Flags() {
-    static const std::array<Flag, 16> flags{{
+const std::array<Flag, 18>& Flags() {
+    static const std::array<Flag, 18> flags{{
         {"--headless", "", "run without a window, at a fixed frame time, so runs repeat",
          [](AppOptions& o, std::string_view) {
              o.headless = true;
@@ -123,6 +124,19 @@ const std::array<Flag, 16>& Flags() {
              o.frameTime = *s;
              return std::string();
          }},
+        {"--fps", "N", "hold the window to N frames per second, whatever the game asks; 0: as fast as it goes",
+         [](AppOptions& o, std::string_view v) {
+             auto n = ReadNumber<int>(v);
+             if (!n || *n < 0 || *n > kMaxFrameRate)
+                 return Expected("--fps", fmt::format("frames per second from 0 (uncapped) to {}", kMaxFrameRate), v);
+             o.fps = *n;
+             return std::string();
+         }},
+        {"--stats", "", "log frame times (median, 95th and 99th percentile) and frames per second at the end",
+         [](AppOptions& o, std::string_view) {
+             o.stats = true;
+             return std::string();
+         }},
         {"--check-scenes", "",
          "check every scene of the build list and the prefabs they use without running them; exit 1 on any finding",
          [](AppOptions& o, std::string_view) {
@@ -153,6 +167,7 @@ HostOptions HostOptionsOf(const AppOptions& options) {
     host.mobile = options.mobile;
     host.scriptedPointer = options.script.has_value();
     host.frameTime = options.frameTime;
+    host.fps = options.fps;
     return host;
 }
 

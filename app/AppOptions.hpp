@@ -30,6 +30,9 @@ struct AppOptions {
     // Seconds each frame stands for. Headless runs always use a fixed one (1/60 unless given);
     // a window uses real time unless one is given.
     std::optional<float> frameTime;
+    // Frames per second the window is held to, over what the game asks; 0: uncapped.
+    std::optional<int> fps;
+    bool stats = false;  // log frame times and frames per second when the run ends
     bool checkScenes = false;  // check the build list's scenes instead of running
     bool help = false;
 };

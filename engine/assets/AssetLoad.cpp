@@ -24,7 +24,7 @@ const Json* AssetLoad::ReadJson() {
     auto text = ReadText();
     if (!text) return nullptr;
     std::string error;
-    json_ = ParseJsonSource(*text, path_, error);
+    json_ = ParseJsonSource(std::move(*text), path_, error);
     if (!json_) {
         failed_ = true;
         error_ = error;

@@ -3,12 +3,17 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "engine/core/Object.hpp"
 
 namespace spn {
+
+// A captureless lambda: made afresh wherever it is called.
+template <class F>
+concept StatelessCall = std::is_empty_v<F> && std::is_default_constructible_v<F>;
 
 // One entry of a callback list: a member function of a target object, a free function, or
 // any other callable. Two callbacks are equal when they name the same target and member
@@ -31,56 +36,83 @@ public:
         StoreMethod<const C>(method);
         if constexpr (std::is_base_of_v<Object, T>) WatchLife(target);
     }
-    Callback(void (*function)(Args...)) : kind_(Kind::Function), function_(function) {}
+    Callback(void (*function)(Args...)) : kind_(Kind::Function) {
+        std::memcpy(code_, &function, sizeof(function));
+        thunk_ = [](void*, const unsigned char* stored, Args... args) {
+            void (*f)(Args...);
+            std::memcpy(&f, stored, sizeof(f));
+            f(args...);
+        };
+    }
     template <class F>
     requires(std::invocable<F&, Args...> && !std::is_convertible_v<F, void (*)(Args...)> &&
              !std::is_same_v<std::remove_cvref_t<F>, Callback>) explicit Callback(F callable)
-        : kind_(Kind::Callable), callable_(std::make_shared<const std::function<void(Args...)>>(std::move(callable))) {}
+        : kind_(Kind::Callable), callable_(std::make_shared<const std::function<void(Args...)>>(std::move(callable))) {
+        target_ = const_cast<std::function<void(Args...)>*>(callable_.get());
+        thunk_ = [](void* target, const unsigned char*, Args... args) {
+            (*static_cast<const std::function<void(Args...)>*>(target))(args...);
+        };
+    }
+
+    // The same callback as Callback(target, Method), called through `call`: a captureless
+    // lambda that calls Method on its argument, `[](T& t) { t.Method(); }`. Written where the
+    // target's class is known, it calls straight into a final class, where a member pointer
+    // always goes through the class's table of virtual functions.
+    template <auto Method, class T, StatelessCall Call>
+    static Callback Of(T* target, Call) {
+        using C = std::remove_const_t<typename MemberOf<decltype(Method)>::Class>;
+        Callback callback(target, Method);
+        callback.thunk_ = [](void* self, const unsigned char*, Args... args) {
+            Call{}(*static_cast<T*>(static_cast<C*>(self)), args...);
+        };
+        return callback;
+    }
 
     void operator()(Args... args) const {
         if (watchesLife_ && life_.expired()) return;
-        switch (kind_) {
-            case Kind::Method:
-                thunk_(target_, method_, args...);
-                break;
-            case Kind::Function:
-                function_(args...);
-                break;
-            case Kind::Callable:
-                (*callable_)(args...);
-                break;
-        }
+        thunk_(target_, code_, args...);
     }
 
+    // A callback is its target and code: a member function's target is never null and its code
+    // never all zero, a free function's target is null, a callable's target is the callable
+    // and its code zero. One object's member pointers that agree byte for byte call the same
+    // function (or the same virtual slot), whatever class they were taken through.
     bool operator==(const Callback& other) const {
-        if (kind_ != other.kind_) return false;
-        switch (kind_) {
-            case Kind::Method:
-                return target_ == other.target_ && thunk_ == other.thunk_ &&
-                       std::memcmp(method_, other.method_, sizeof(method_)) == 0;
-            case Kind::Function:
-                return function_ == other.function_;
-            case Kind::Callable:
-                return callable_ == other.callable_;
-        }
-        return false;
+        return target_ == other.target_ && std::memcmp(code_, other.code_, sizeof(code_)) == 0;
+    }
+    // Equal callbacks hash alike.
+    size_t Hash() const {
+        const size_t code = std::hash<std::string_view>{}({reinterpret_cast<const char*>(code_), sizeof(code_)});
+        return code ^ (std::hash<const void*>{}(target_) + 0x9e3779b97f4a7c15ull + (code << 6) + (code >> 2));
     }
 
     // False once an object target is destroyed.
     bool IsLive() const { return !watchesLife_ || !life_.expired(); }
     // The target object of a member callback, else null.
-    const void* Target() const { return target_; }
+    const void* Target() const { return kind_ == Kind::Method ? target_ : nullptr; }
 
 private:
+    template <class...>
+    friend class CallbackList;
     enum class Kind : unsigned char { Method, Function, Callable };
+    template <class M>
+    struct MemberOf;
+    template <class C>
+    struct MemberOf<void (C::*)(Args...)> {
+        using Class = C;
+    };
+    template <class C>
+    struct MemberOf<void (C::*)(Args...) const> {
+        using Class = const C;
+    };
     struct Probe {};
-    static constexpr size_t kMethodBytes = sizeof(void(Probe::*)());
-    using Thunk = void (*)(void* target, const unsigned char* method, Args... args);
+    static constexpr size_t kCodeBytes = sizeof(void(Probe::*)());
+    using Thunk = void (*)(void* target, const unsigned char* code, Args... args);
 
     template <class C, class M>
     void StoreMethod(M method) {
-        static_assert(sizeof(M) <= kMethodBytes, "member function pointer larger than expected");
-        std::memcpy(method_, &method, sizeof(M));
+        static_assert(sizeof(M) <= kCodeBytes, "member function pointer larger than expected");
+        std::memcpy(code_, &method, sizeof(M));
         thunk_ = [](void* target, const unsigned char* stored, Args... args) {
             M m;
             std::memcpy(&m, stored, sizeof(M));
@@ -93,14 +125,14 @@ private:
         watchesLife_ = true;
     }
 
+    // What a call reads comes first.
     Kind kind_;
     bool watchesLife_ = false;
-    void* target_ = nullptr;
     Thunk thunk_ = nullptr;
-    alignas(void*) unsigned char method_[kMethodBytes] = {};
-    void (*function_)(Args...) = nullptr;
-    std::shared_ptr<const std::function<void(Args...)>> callable_;
+    void* target_ = nullptr;
+    alignas(void*) unsigned char code_[kCodeBytes] = {};  // the member or free function
     std::weak_ptr<Object*> life_;
+    std::shared_ptr<const std::function<void(Args...)>> callable_;
 };
 
 }  // namespace spn

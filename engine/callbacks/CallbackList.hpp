@@ -1,5 +1,11 @@
 #pragma once
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/callbacks/Callback.hpp"
@@ -15,6 +21,9 @@ namespace spn {
 //     ticks.Invoke();                                           // every frame
 //
 // Copies share their entries; invoking walks the entries the list had when the call began.
+// Adding to or removing from the newest list over some entries costs O(1) amortised: the
+// lists made from one another share one log of entries, each list a version of it. Changing
+// an older version copies what it holds first.
 template <class... Args>
 class CallbackList {
 public:
@@ -22,15 +31,21 @@ public:
 
     CallbackList() = default;
     // A list of these entries, in this order.
-    explicit CallbackList(std::vector<Entry> entries)
-        : entries_(entries.empty() ? nullptr : std::make_shared<const std::vector<Entry>>(std::move(entries))) {}
+    explicit CallbackList(std::vector<Entry> entries) {
+        if (entries.empty()) return;
+        *this = Fresh();
+        for (Entry& e : entries) store_->Append(std::move(e));
+        end_ = size_ = static_cast<uint32_t>(entries.size());
+    }
 
     // A new list with the callback appended; the same callback may appear more than once.
     [[nodiscard]] CallbackList Add(const Entry& callback) const {
-        auto entries =
-            entries_ ? std::make_shared<std::vector<Entry>>(*entries_) : std::make_shared<std::vector<Entry>>();
-        entries->push_back(callback);
-        return CallbackList(std::move(entries));
+        CallbackList next = !store_ ? Fresh() : Newest() ? *this : Copy();
+        next.store_->Append(callback);
+        next.version_ = ++next.store_->version;
+        ++next.end_;
+        ++next.size_;
+        return next;
     }
     template <class T, class M>
     [[nodiscard]] CallbackList Add(T* target, M method) const {
@@ -39,15 +54,21 @@ public:
 
     // A new list without the last entry equal to the callback; this list itself when there is none.
     [[nodiscard]] CallbackList Remove(const Entry& callback) const {
-        if (!entries_) return *this;
-        for (size_t i = entries_->size(); i-- > 0;) {
-            if (!((*entries_)[i] == callback)) continue;
-            if (entries_->size() == 1) return CallbackList();
-            auto entries = std::make_shared<std::vector<Entry>>(*entries_);
-            entries->erase(entries->begin() + static_cast<std::ptrdiff_t>(i));
-            return CallbackList(std::move(entries));
+        if (size_ == 0) return *this;
+        if (!Newest()) {
+            if (!Contains(callback)) return *this;
+            return Copy().Remove(callback);
         }
-        return *this;
+        const uint32_t version = store_->version + 1;
+        if (!store_->RemoveNewest(callback, version)) return *this;
+        store_->version = version;
+        if (size_ == 1) return CallbackList();
+        CallbackList next = *this;
+        next.version_ = version;
+        --next.size_;
+        // Once most of the log is removed entries, the newest list moves to a log of its own.
+        if (next.end_ - next.size_ > next.size_ && next.end_ > kCompactAbove) return next.Copy();
+        return next;
     }
     template <class T, class M>
     [[nodiscard]] CallbackList Remove(T* target, M method) const {
@@ -57,30 +78,148 @@ public:
     // Calls every entry once, in order, on the entries as they were when the call began.
     void Invoke(Args... args) const {
         // The list's owner may go during the call (a scene load from a callback): hold the entries.
-        const std::shared_ptr<const std::vector<Entry>> snapshot = entries_;
-        if (!snapshot) return;
-        for (const Entry& entry : *snapshot) entry(args...);
+        const std::shared_ptr<Store> store = store_;
+        if (!store) return;
+        Visit(store->calls, end_, version_, end_ != size_, [&](const Call& call, uint32_t) { call(args...); });
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-    bool empty() const { return !entries_; }
-    size_t size() const { return entries_ ? entries_->size() : 0; }
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
     bool Contains(const Entry& callback) const {
-        if (!entries_) return false;
-        for (const Entry& entry : *entries_)
-            if (entry == callback) return true;
-        return false;
+        bool found = false;
+        VisitEntries([&](const Entry& entry) { found = found || entry == callback; });
+        return found;
     }
     // The same entries, in the same order.
     bool operator==(const CallbackList& other) const {
-        if (entries_ == other.entries_) return true;
-        return size() == other.size() && size() > 0 && *entries_ == *other.entries_;
+        if (size_ != other.size_) return false;
+        if (store_ == other.store_ && version_ == other.version_) return true;
+        std::vector<const Entry*> mine;
+        VisitEntries([&](const Entry& entry) { mine.push_back(&entry); });
+        size_t i = 0;
+        bool same = true;
+        other.VisitEntries([&](const Entry& entry) { same = same && *mine[i++] == entry; });
+        return same;
     }
 
 private:
-    explicit CallbackList(std::shared_ptr<const std::vector<Entry>> entries) : entries_(std::move(entries)) {}
+    static constexpr uint32_t kNever = std::numeric_limits<uint32_t>::max();
+    static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+    static constexpr uint32_t kFirstChunk = 16;
+    static constexpr uint32_t kCompactAbove = 64;
 
-    std::shared_ptr<const std::vector<Entry>> entries_;  // null when empty
+    // What invoking an entry reads, kept apart from the rest of it so that a walk over a long
+    // list reads little memory.
+    struct Call {
+        typename Entry::Thunk thunk;
+        void* target;
+        const unsigned char* code;  // in the entry's slot, which never moves
+        std::weak_ptr<Object*> life;
+        uint32_t removedAt;  // the first version without it
+        bool watchesLife;
+
+        void operator()(Args... args) const {
+            if (watchesLife && life.expired()) return;
+            thunk(target, code, args...);
+        }
+    };
+    struct Slot {
+        Entry entry;
+        uint32_t older = kNone;  // the slot before it equal by hash, while it is in the newest list
+    };
+    // A log in chunks: chunk c holds [ChunkStart(c), ChunkStart(c + 1)) and never grows past
+    // that, so nothing in it moves while a list over it is invoked.
+    static uint32_t ChunkStart(size_t c) { return c == 0 ? 0 : kFirstChunk << (c - 1); }
+    template <class T>
+    using Chunks = std::vector<std::vector<T>>;
+    template <class T>
+    static T& At(Chunks<T>& chunks, uint32_t i) {
+        const auto c = static_cast<size_t>(std::bit_width(i / kFirstChunk));
+        return chunks[c][i - ChunkStart(c)];
+    }
+
+    // The log: every entry ever added, in order, each marked with the version that removed it.
+    struct Store {
+        Chunks<Slot> slots;
+        Chunks<Call> calls;  // one per slot
+        uint32_t count = 0;
+        uint32_t version = 0;  // of the newest list over the log
+        // Per hash, the newest slot that is in the newest list; the rest through `older`.
+        std::unordered_map<size_t, uint32_t> newest;
+
+        void Append(Entry entry) {
+            if (count == ChunkStart(slots.size())) {
+                const uint32_t capacity = ChunkStart(slots.size() + 1) - ChunkStart(slots.size());
+                slots.emplace_back().reserve(capacity);
+                calls.emplace_back().reserve(capacity);
+            }
+            const auto [at, fresh] = newest.try_emplace(entry.Hash(), count);
+            const Entry& e = slots.back().emplace_back(Slot{std::move(entry), fresh ? kNone : at->second}).entry;
+            calls.back().push_back(Call{e.thunk_, e.target_, e.code_, e.life_, kNever, e.watchesLife_});
+            at->second = count++;
+        }
+        // Marks the last entry of the newest list equal to `callback` removed from `version` on.
+        bool RemoveNewest(const Entry& callback, uint32_t version) {
+            const auto at = newest.find(callback.Hash());
+            if (at == newest.end()) return false;
+            for (uint32_t i = at->second, newer = kNone; i != kNone; newer = i, i = At(slots, i).older) {
+                Slot& slot = At(slots, i);
+                if (!(slot.entry == callback)) continue;
+                if (newer != kNone)
+                    At(slots, newer).older = slot.older;
+                else if (slot.older != kNone)
+                    at->second = slot.older;
+                else
+                    newest.erase(at);
+                At(calls, i).removedAt = version;
+                return true;
+            }
+            return false;
+        }
+    };
+
+    static CallbackList Fresh() {
+        CallbackList list;
+        list.store_ = std::make_shared<Store>();
+        return list;
+    }
+    // Whether this is the newest list over its log (or an empty one), which may extend it. A
+    // log whose versions ran out is copied like an older list's.
+    bool Newest() const { return !store_ || (store_->version == version_ && version_ < kNever - 1); }
+    CallbackList Copy() const {
+        CallbackList copy = Fresh();
+        VisitEntries([&](const Entry& entry) { copy.store_->Append(entry); });
+        copy.end_ = copy.size_ = size_;
+        return copy;
+    }
+    // The calls of one version of a log, in order, with their indices; `anyRemoved` when the
+    // version lacks some of the slots before its end. Static, so that it reads nothing of the
+    // list it was called for (an entry may destroy that list's owner).
+    template <class F>
+    static void Visit(const Chunks<Call>& calls, uint32_t end, uint32_t version, bool anyRemoved, F&& visit) {
+        for (size_t chunk = 0; ChunkStart(chunk) < end; ++chunk) {
+            // Looked up again per chunk: an entry that adds to the log may move the chunk list.
+            const Call* at = calls[chunk].data();
+            const uint32_t first = ChunkStart(chunk), n = std::min(end, ChunkStart(chunk + 1)) - first;
+            if (!anyRemoved)
+                for (uint32_t i = 0; i < n; ++i) visit(at[i], first + i);
+            else
+                for (uint32_t i = 0; i < n; ++i)
+                    if (at[i].removedAt > version) visit(at[i], first + i);
+        }
+    }
+    template <class F>
+    void VisitEntries(F&& visit) const {
+        if (!store_) return;
+        Visit(store_->calls, end_, version_, end_ != size_,
+              [&](const Call&, uint32_t i) { visit(At(store_->slots, i).entry); });
+    }
+
+    std::shared_ptr<Store> store_;  // null when empty
+    uint32_t version_ = 0;
+    uint32_t end_ = 0;   // the slots [0, end_) of the log were added by this version
+    uint32_t size_ = 0;  // how many of those it still holds
 };
 
 }  // namespace spn

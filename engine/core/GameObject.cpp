@@ -7,8 +7,10 @@
 namespace spn {
 
 GameObject::GameObject(World& world, std::string objectName, int sceneId)
-    : name(std::move(objectName)), world_(&world), sceneId_(sceneId) {
-    auto transform = std::make_unique<Transform>();
+    : name(std::move(objectName)), world_(&world), arena_(&world.arena_), sceneId_(sceneId) {
+    // Most objects get a few components; one buffer for them from the start.
+    components_.reserve(4);
+    auto transform = std::unique_ptr<Transform>(new (arena_->PoolFor<Transform>()) Transform());
     transform->gameObject_ = this;
     transform_ = transform.get();
     components_.push_back(std::move(transform));
@@ -26,6 +28,7 @@ void GameObject::SetActive(bool value) {
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->gameObject_ = this;
+    arena_->GiveToken(*component);
     Component& ref = *component;
     components_.push_back(std::move(component));
     world_->RefreshComponent(ref, activeInHierarchy_);

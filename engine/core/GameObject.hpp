@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentFactory.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
 
@@ -39,8 +40,10 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        return static_cast<T&>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T&>(AddComponent(MakeComponent<T>(arena_, std::forward<Args>(args)...)));
     }
+    // One made by a registered type's factory, in this object's world.
+    Component& AddComponent(const ComponentFactory& make) { return AddComponent(make(arena_)); }
     Component& AddComponent(std::unique_ptr<Component> component);
 
     // Components in the order they were added; the transform comes first.
@@ -99,9 +102,11 @@ public:
 
 private:
     friend class World;
+    friend struct WorldInvariantsAccess;
     GameObject(World& world, std::string name, int sceneId);
 
     World* world_;
+    ObjectArena* arena_;  // the world's
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;
@@ -109,6 +114,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // kept by the world as objects and parents change
     bool destroyPending_ = false;
+    size_t worldIndex_ = 0;      // in the world's list of objects
+    int32_t awaitingSlot_ = -1;  // in the world's list of objects waiting for activation
 };
 
 }  // namespace spn

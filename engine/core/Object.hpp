@@ -1,28 +1,47 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
 namespace spn {
+
+class ObjectPool;
 
 // Base of everything a scene holds (objects and their components). It carries the
 // life token that weak references watch: when the object is destroyed the token
 // goes, and every Ref to it reads as empty.
 class Object {
 public:
-    Object() : life_(std::make_shared<Object*>(this)) {}
+    Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
 
-    const std::weak_ptr<Object*>& LifeToken() const { return life_weak_; }
+    // A world's objects and components are made in its arena's pool for their class
+    // (`new (arena.PoolFor<T>()) T`, ObjectArena.hpp), others on the heap. Each block
+    // starts with where it came from, so deleting finds the way back.
+    static constexpr size_t kHeaderBytes = 16;
+    static void* operator new(size_t bytes);
+    static void* operator new(size_t bytes, ObjectPool& pool);
+    static void operator delete(void* object);
+    static void operator delete(void* object, ObjectPool& pool);  // when a constructor throws
+
+    // What weak references watch: the world gives its objects theirs as they join it (from its
+    // token pools, ObjectArena.hpp); any other object gets one the first time it is asked.
+    // Empty once the object is destroyed.
+    std::weak_ptr<Object*> LifeToken() const;
     // Called by the world when destruction takes effect: references go empty at once,
     // even while the memory lives on until the end of the frame's teardown.
-    void ExpireReferences() { life_.reset(); }
-    bool IsLive() const { return life_ != nullptr; }
+    void ExpireReferences() {
+        expired_ = true;
+        life_.reset();
+    }
+    bool IsLive() const { return !expired_; }
 
 private:
-    std::shared_ptr<Object*> life_;
-    std::weak_ptr<Object*> life_weak_{life_};
+    friend class ObjectArena;
+    mutable std::shared_ptr<Object*> life_;
+    bool expired_ = false;
 };
 
 }  // namespace spn

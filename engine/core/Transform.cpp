@@ -102,10 +102,6 @@ Transform& Transform::root() {
     return *t;
 }
 
-std::vector<Transform*>& Transform::SiblingList() {
-    return parent_ ? parent_->children_ : gameObject().world().roots_;
-}
-
 bool Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return true;
     if (newParent && (newParent == this || newParent->IsChildOf(*this))) return false;
@@ -136,18 +132,31 @@ Transform* Transform::GetChild(int index) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    auto& list = const_cast<Transform*>(this)->SiblingList();
+    if (!parent_) {
+        gameObject().world().CompactRoots();
+        return rootSlot_;
+    }
+    const auto& list = parent_->children_;
     return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    auto& list = SiblingList();
+    if (!parent_) {
+        World& world = gameObject().world();
+        world.DetachRoot(*this);
+        world.CompactRoots();
+        world.AttachRoot(*this, std::clamp(index, 0, static_cast<int>(world.roots_.size())));
+        return;
+    }
+    auto& list = parent_->children_;
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(parent_ ? parent_->childCount() : static_cast<int>(gameObject().world().Roots().size()));
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
@@ -172,6 +181,13 @@ Transform* Transform::Find(std::string_view path) const {
         at = next;
     }
     return const_cast<Transform*>(at);
+}
+
+std::vector<int> Transform::HierarchyPath() const {
+    std::vector<int> path;
+    for (const Transform* at = this; at; at = at->parent_) path.push_back(at->GetSiblingIndex());
+    std::reverse(path.begin(), path.end());
+    return path;
 }
 
 Transform* Transform::FindByName(std::string_view name) const {

@@ -78,17 +78,20 @@ public:
     Transform* FindByName(std::string_view name) const;
     // The names from the root down to this one, joined by "/".
     std::string Path() const;
+    // Sibling indices from the root down (the root's among the roots): comparing two of these
+    // orders transforms as the hierarchy does, a parent before its children.
+    std::vector<int> HierarchyPath() const;
 
 private:
     friend class GameObject;
     friend class World;
-    std::vector<Transform*>& SiblingList();
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    int32_t rootSlot_ = -1;  // in the world's roots while it is one
 };
 
 }  // namespace spn

@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -16,8 +17,16 @@ namespace spn {
 World::World() : input_(std::make_unique<Input>()) {}
 
 World::~World() {
-    // Objects go first, while the services their components talk to still exist.
-    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+    // Objects go first, while the services their components talk to still exist. From the
+    // last root back, so each leaves from the end of the roots.
+    for (;;) {
+        while (!roots_.empty() && roots_.back() == nullptr) {
+            roots_.pop_back();
+            --rootHoles_;
+        }
+        if (roots_.empty()) break;
+        DestroyNow(roots_.back()->gameObject());
+    }
     pendingDestroyObjects_.clear();
     pendingDestroyComponents_.clear();
     systems_.clear();
@@ -36,9 +45,12 @@ void World::SetPlatform(PlatformServices* services) { platform_ = services ? ser
 
 GameObject& World::CreateObject(std::string name, Transform* parent) {
     const int scene = parent ? parent->gameObject().sceneId() : activeSceneId_;
-    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), scene));
+    auto object =
+        std::unique_ptr<GameObject>(new (arena_.PoolFor<GameObject>()) GameObject(*this, std::move(name), scene));
     GameObject& ref = *object;
-    objectIndex_[&ref] = objects_.size();
+    arena_.GiveToken(ref);
+    arena_.GiveToken(ref.transform());
+    ref.worldIndex_ = objects_.size();
     objects_.push_back(std::move(object));
     if (parent) {
         ref.transform().parent_ = parent;
@@ -51,11 +63,38 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
 }
 
 void World::AttachRoot(Transform& t, int index) {
-    if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(&t);
-    else roots_.insert(roots_.begin() + index, &t);
+    if (index < 0 || index >= static_cast<int>(roots_.size())) {
+        t.rootSlot_ = static_cast<int32_t>(roots_.size());
+        roots_.push_back(&t);
+        return;
+    }
+    CompactRoots();
+    roots_.insert(roots_.begin() + index, &t);
+    for (size_t i = static_cast<size_t>(index); i < roots_.size(); ++i) roots_[i]->rootSlot_ = static_cast<int32_t>(i);
 }
 
-void World::DetachRoot(Transform& t) { std::erase(roots_, &t); }
+void World::DetachRoot(Transform& t) {
+    const auto slot = static_cast<size_t>(t.rootSlot_);
+    t.rootSlot_ = -1;
+    if (slot + 1 == roots_.size()) {
+        roots_.pop_back();
+    } else {
+        roots_[slot] = nullptr;
+        if (++rootHoles_ * 2 > roots_.size()) CompactRoots();
+    }
+}
+
+void World::CompactRoots() const {
+    if (rootHoles_ == 0) return;
+    size_t out = 0;
+    for (Transform* t : roots_)
+        if (t) {
+            t->rootSlot_ = static_cast<int32_t>(out);
+            roots_[out++] = t;
+        }
+    roots_.resize(out);
+    rootHoles_ = 0;
+}
 
 void World::Destroy(GameObject& object) {
     if (object.destroyPending_) return;
@@ -86,6 +125,7 @@ void World::DestroyPendingNow() {
         for (auto& o : objects)
             if (GameObject* live = o.Get()) DestroyNow(*live);
     }
+    CompactRoots();
 }
 
 void World::DestroyNow(GameObject& object) {
@@ -109,17 +149,16 @@ void World::DestroyNow(GameObject& object) {
             c->ExpireReferences();
         }
     if (Transform* parent = object.transform().parent()) std::erase(parent->children_, &object.transform());
-    else DetachRoot(object.transform());
-    std::erase(awaitingActivation_, &object);
+    else
+        DetachRoot(object.transform());
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* go = *it;
-        std::erase(awaitingActivation_, go);
+        if (go->awaitingSlot_ >= 0) awaitingActivation_[static_cast<size_t>(go->awaitingSlot_)] = nullptr;
         go->ExpireReferences();
-        const size_t index = objectIndex_.at(go);
-        objectIndex_.erase(go);
+        const size_t index = go->worldIndex_;
         if (index != objects_.size() - 1) {
             std::swap(objects_[index], objects_.back());
-            objectIndex_[objects_[index].get()] = index;
+            objects_[index]->worldIndex_ = index;
         }
         objects_.pop_back();
     }
@@ -145,8 +184,9 @@ void World::DontDestroyOnLoad(GameObject& object) {
 void World::UnloadScene(int sceneId) {
     std::vector<GameObject*> doomed;
     for (Transform* root : roots_)
-        if (root->gameObject().sceneId() == sceneId) doomed.push_back(&root->gameObject());
+        if (root && root->gameObject().sceneId() == sceneId) doomed.push_back(&root->gameObject());
     for (GameObject* go : doomed) DestroyNow(*go);
+    CompactRoots();
 }
 
 // --- lifecycle ---
@@ -155,9 +195,21 @@ void World::ResumeActivation() {
     if (activationSuspended_ == 0 || --activationSuspended_ > 0) return;
     auto waiting = std::move(awaitingActivation_);
     awaitingActivation_.clear();
-    std::vector<Ref<GameObject>> refs(waiting.begin(), waiting.end());
+    std::vector<Ref<GameObject>> refs;
+    refs.reserve(waiting.size());
+    for (GameObject* go : waiting)
+        if (go) {
+            go->awaitingSlot_ = -1;
+            refs.emplace_back(go);
+        }
     for (auto& r : refs)
         if (GameObject* go = r.Get()) RefreshActivation(*go);
+}
+
+void World::AwaitActivation(GameObject& object) {
+    if (object.awaitingSlot_ >= 0) return;
+    object.awaitingSlot_ = static_cast<int32_t>(awaitingActivation_.size());
+    awaitingActivation_.push_back(&object);
 }
 
 void World::RefreshActivation(GameObject& object) {
@@ -166,8 +218,7 @@ void World::RefreshActivation(GameObject& object) {
                         (parent == nullptr || parent->gameObject().activeInHierarchy_);
     object.activeInHierarchy_ = active;
     if (activationSuspended_ > 0) {
-        if (std::find(awaitingActivation_.begin(), awaitingActivation_.end(), &object) == awaitingActivation_.end())
-            awaitingActivation_.push_back(&object);
+        AwaitActivation(object);
     } else {
         Ref<GameObject> self(&object);
         // Hooks may add components; walk by index over a stable snapshot of pointers.
@@ -188,9 +239,7 @@ void World::RefreshActivation(GameObject& object) {
 
 void World::RefreshComponent(Component& component, bool objectActive) {
     if (activationSuspended_ > 0) {
-        GameObject* go = component.gameObject_;
-        if (std::find(awaitingActivation_.begin(), awaitingActivation_.end(), go) == awaitingActivation_.end())
-            awaitingActivation_.push_back(go);
+        AwaitActivation(*component.gameObject_);
         return;
     }
     Ref<Component> self(&component);
@@ -206,36 +255,39 @@ void World::RefreshComponent(Component& component, bool objectActive) {
 
 void World::TurnOn(Component& component) {
     component.isOn_ = true;
-    if (component.WantsUpdates()) {
-        component.activeSlot_ = static_cast<int32_t>(updateList_.size());
-        updateList_.push_back(&component);
-    }
+    const FrameHooks hooks = component.WantsUpdates() ? component.frameHooks_ : FrameHooks{0};
+    for (size_t h = 0; h < kFrameHookCount; ++h)
+        if (hooks & (1u << h)) {
+            component.hookSlots_[h] = static_cast<int32_t>(hookLists_[h].size());
+            hookLists_[h].push_back(&component);
+        }
     if (!component.started_) pendingStart_.emplace_back(&component);
     component.OnEnable();
 }
 
 void World::TurnOff(Component& component, bool objectGoingInactive) {
     component.isOn_ = false;
-    if (component.activeSlot_ >= 0) {
-        updateList_[static_cast<size_t>(component.activeSlot_)] = nullptr;
-        component.activeSlot_ = -1;
-        ++updateHoles_;
-    }
+    for (size_t h = 0; h < kFrameHookCount; ++h)
+        if (int32_t& slot = component.hookSlots_[h]; slot >= 0) {
+            hookLists_[h][static_cast<size_t>(slot)] = nullptr;
+            slot = -1;
+            ++hookHoles_[h];
+        }
     component.OnDisable();
     if (objectGoingInactive)
         for (WorldSystem* s : systems_) s->OnComponentDeactivated(component);
 }
 
-void World::CompactUpdateList() {
-    if (updateHoles_ == 0) return;
+void World::CompactHookList(size_t hook) {
+    std::vector<Component*>& list = hookLists_[hook];
     size_t out = 0;
-    for (Component* c : updateList_)
+    for (Component* c : list)
         if (c) {
-            c->activeSlot_ = static_cast<int32_t>(out);
-            updateList_[out++] = c;
+            c->hookSlots_[hook] = static_cast<int32_t>(out);
+            list[out++] = c;
         }
-    updateList_.resize(out);
-    updateHoles_ = 0;
+    list.resize(out);
+    hookHoles_[hook] = 0;
 }
 
 void World::RunPendingStarts() {
@@ -339,16 +391,17 @@ void World::RunStep(float realDeltaSeconds) {
         } else if constexpr (step.step == FrameStep::Start) {
             RunPendingStarts();
         } else if constexpr (step.step == FrameStep::FixedUpdate) {
-            RunHook<&Component::FixedUpdate>();
+            RunHook<kFixedUpdateHook, &Component::FixedUpdate>();
         } else if constexpr (step.step == FrameStep::Input) {
             input_->BeginFrame(std::max(0.0f, realDeltaSeconds));
         } else if constexpr (step.step == FrameStep::Update) {
-            RunHook<&Component::Update>();
+            RunHook<kUpdateHook, &Component::Update>();
         } else if constexpr (step.step == FrameStep::LateUpdate) {
-            RunHook<&Component::LateUpdate>();
+            RunHook<kLateUpdateHook, &Component::LateUpdate>();
         } else if constexpr (step.step == FrameStep::Destruction) {
             DestroyPendingNow();
-            if (updateHoles_ * 2 > updateList_.size()) CompactUpdateList();
+            for (size_t h = 0; h < kFrameHookCount; ++h)
+                if (hookHoles_[h] * 2 > hookLists_[h].size()) CompactHookList(h);
         } else {
             static_assert(step.runner != StepRunner::World, "a step the world runs needs its code here");
         }
@@ -365,12 +418,14 @@ void World::RunSystems(FrameStep step) {
     for (size_t i = 0; i < systems.size() && systems[i].joined < runJoined_; ++i) systems[i].system->Run(*this, step);
 }
 
-template <void (Component::*Hook)()>
+template <FrameHook Hook, void (Component::*Call)()>
 void World::RunHook() {
-    // Components turned on during the pass wait for the next one.
-    const size_t n = updateList_.size();
+    // Components turned on during the pass wait for the next one. By index: a hook may turn
+    // others on, which moves the list.
+    const std::vector<Component*>& list = hookLists_[static_cast<size_t>(std::countr_zero(unsigned{Hook}))];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = updateList_[i]; c && c->started_) (c->*Hook)();
+        if (Component* c = list[i]; c && c->started_) (c->*Call)();
 }
 
 void World::AdvanceClock(float realDeltaSeconds) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/ObjectArena.hpp"
 #include "engine/core/PlatformServices.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Time.hpp"
@@ -61,7 +61,10 @@ public:
     void SuspendActivation() { ++activationSuspended_; }
     void ResumeActivation();
 
-    const std::vector<Transform*>& Roots() const { return roots_; }
+    const std::vector<Transform*>& Roots() const {
+        CompactRoots();
+        return roots_;
+    }
 
     // --- lookup ---
     // A name finds the first active object so named, in hierarchy order; a "/"-path goes
@@ -76,7 +79,7 @@ public:
     T* FindFirst() const {
         T* found = nullptr;
         for (Transform* root : roots_)
-            if (!root->gameObject().VisitSubtree(false, [&](const GameObject& go) {
+            if (root && !root->gameObject().VisitSubtree(false, [&](const GameObject& go) {
                     found = go.GetComponent<T>();
                     return found == nullptr;
                 }))
@@ -87,6 +90,7 @@ public:
     std::vector<T*> FindAll() const {
         std::vector<T*> out;
         for (Transform* root : roots_) {
+            if (!root) continue;
             auto found = root->gameObject().GetComponentsInChildren<T>(false);
             out.insert(out.end(), found.begin(), found.end());
         }
@@ -149,7 +153,7 @@ private:
     void RunFixedSteps(float realDeltaSeconds);
     void RunSystems(FrameStep step);
     void AdvanceClock(float realDeltaSeconds);
-    template <void (Component::*Hook)()>
+    template <FrameHook Hook, void (Component::*Call)()>
     void RunHook();
     void CheckTree(std::vector<std::string>& broken) const;
     void CheckUpdateList(std::vector<std::string>& broken) const;
@@ -160,18 +164,28 @@ private:
     void TurnOff(Component& component, bool objectGoingInactive);
     void AttachRoot(Transform& t, int index = -1);
     void DetachRoot(Transform& t);
+    // Closes the holes that detaching left in the roots, keeping their order.
+    void CompactRoots() const;
+    void AwaitActivation(GameObject& object);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
-    void CompactUpdateList();
+    void CompactHookList(size_t hook);
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
-    std::unordered_map<const GameObject*, size_t> objectIndex_;
-    std::vector<Transform*> roots_;
-    std::vector<Component*> updateList_;  // on components, in turn-on order; holes are null
-    size_t updateHoles_ = 0;
+    // The objects' and their components' memory; outlives them.
+    ObjectArena arena_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // each knows its index (GameObject::worldIndex_)
+    // In hierarchy order. Detaching leaves a null hole (each root knows its slot), so that
+    // destroying many roots is not quadratic; Roots() and the sibling calls close them first.
+    mutable std::vector<Transform*> roots_;
+    mutable size_t rootHoles_ = 0;
+    // Per frame hook, the on components whose class overrides it, in turn-on order; holes are null.
+    std::array<std::vector<Component*>, kFrameHookCount> hookLists_;
+    std::array<size_t, kFrameHookCount> hookHoles_{};
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
+    // Objects whose hooks wait for activation to resume; each knows its slot, and one destroyed
+    // meanwhile leaves a null hole.
     std::vector<GameObject*> awaitingActivation_;
     int activationSuspended_ = 0;
     int activeSceneId_ = 0;

@@ -5,6 +5,8 @@ namespace spn {
 namespace {
 
 bool Live(const GameObject& go) { return !go.destroyPending(); }
+// Roots left as holes by objects destroyed during a destruction under way are skipped.
+bool Live(const Transform* root) { return root && Live(root->gameObject()); }
 
 }  // namespace
 
@@ -15,7 +17,7 @@ GameObject* World::Find(std::string_view nameOrPath) const {
     }
     const GameObject* found = nullptr;
     for (Transform* root : roots_)
-        if (!root->gameObject().VisitSubtree(false, [&](const GameObject& go) {
+        if (root && !root->gameObject().VisitSubtree(false, [&](const GameObject& go) {
                 if (go.name == nameOrPath && Live(go)) found = &go;
                 return found == nullptr;
             }))
@@ -29,7 +31,7 @@ GameObject* World::FindByPath(std::string_view path) const {
     const std::string_view rootName = path.substr(0, slash);
     const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (Transform* root : roots_) {
-        if (root->gameObject().name != rootName || !Live(root->gameObject())) continue;
+        if (!Live(root) || root->gameObject().name != rootName) continue;
         if (Transform* t = root->Find(rest)) return &t->gameObject();
     }
     return nullptr;
@@ -38,7 +40,7 @@ GameObject* World::FindByPath(std::string_view path) const {
 GameObject* World::FindWithTag(std::string_view tag) const {
     const GameObject* found = nullptr;
     for (Transform* root : roots_)
-        if (!root->gameObject().VisitSubtree(false, [&](const GameObject& go) {
+        if (root && !root->gameObject().VisitSubtree(false, [&](const GameObject& go) {
                 if (go.tag == tag && Live(go)) found = &go;
                 return found == nullptr;
             }))
@@ -49,10 +51,11 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (Transform* root : roots_)
-        root->gameObject().VisitSubtree(false, [&](const GameObject& go) {
-            if (go.tag == tag && Live(go)) out.push_back(const_cast<GameObject*>(&go));
-            return true;
-        });
+        if (root)
+            root->gameObject().VisitSubtree(false, [&](const GameObject& go) {
+                if (go.tag == tag && Live(go)) out.push_back(const_cast<GameObject*>(&go));
+                return true;
+            });
     return out;
 }
 

@@ -14,6 +14,9 @@ struct HostOptions {
     bool scriptedPointer = false;
     // Seconds every frame stands for; none: measured in a window, the headless default otherwise.
     std::optional<float> frameTime;
+    // Frames per second a window is held to, over what the game asks (0: uncapped, no vsync);
+    // none: the game's target rate, else the display's.
+    std::optional<int> fps;
 };
 
 }  // namespace spn

@@ -8,21 +8,72 @@
 
 namespace spn {
 
-int JsonSource::LineOf(const Json* value) const {
-    auto it = lines.find(value);
-    return it == lines.end() ? 0 : it->second;
-}
-
-std::string JsonSource::Where(const Json* value) const {
-    const int line = LineOf(value);
-    return line > 0 ? file + ":" + std::to_string(line) : file;
-}
-
-std::string JsonSource::Message(const Json* value, std::string_view reason) const {
-    return Where(value) + ": " + std::string(reason);
-}
-
 namespace {
+
+std::string TooDeepReason() {
+    return "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects";
+}
+
+// Builds the document as the library's own DOM parser does, refusing a key given twice and
+// nesting past kMaxJsonDepth. It knows no lines: on a refusal the text is read again by
+// LineScan, which finds the same fault and its line.
+class DocumentSax {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    Json root;
+
+    bool null() { return Value(nullptr); }
+    bool boolean(bool v) { return Value(v); }
+    bool number_integer(number_integer_t v) { return Value(v); }
+    bool number_unsigned(number_unsigned_t v) { return Value(v); }
+    bool number_float(number_float_t v, const string_t&) { return Value(v); }
+    bool string(string_t& v) { return Value(std::move(v)); }
+    bool binary(binary_t& v) { return Value(std::move(v)); }
+    bool start_object(std::size_t) { return Open(Json::value_t::object); }
+    bool start_array(std::size_t) { return Open(Json::value_t::array); }
+    bool key(string_t& k) {
+        auto [at, fresh] = stack_.back()->get_ref<Json::object_t&>().emplace(std::move(k), nullptr);
+        member_ = &at->second;
+        return fresh;
+    }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    bool Open(Json::value_t kind) {
+        if (stack_.size() >= kMaxJsonDepth) return false;
+        stack_.push_back(Place(Json(kind)));
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+    template <class V>
+    bool Value(V&& v) {
+        Place(Json(std::forward<V>(v)));
+        return true;
+    }
+    Json* Place(Json&& value) {
+        if (stack_.empty()) {
+            root = std::move(value);
+            return &root;
+        }
+        Json& top = *stack_.back();
+        if (top.is_array()) return &top.get_ref<Json::array_t&>().emplace_back(std::move(value));
+        *member_ = std::move(value);
+        return member_;
+    }
+
+    std::vector<Json*> stack_;
+    Json* member_ = nullptr;
+};
 
 // Walks the text for the parser and remembers how far it has read: when the parser reports
 // a value, the value ends just there.
@@ -62,59 +113,46 @@ struct LineMember {
     LineNode node;
 };
 
-// Builds the document like the library's own DOM parser, and beside it a tree of lines.
-class LineSax : public nlohmann::json_sax<Json> {
+// Reads the text again for lines only: a tree of them shaped like the document, or the
+// fault that stopped the parse and its line.
+class LineScan : public nlohmann::json_sax<Json> {
 public:
-    LineSax(std::string_view text, const char** farthest) : text_(text), farthest_(farthest) {
+    explicit LineScan(std::string_view text) : text_(text), farthest_(text.data()) {
         lineStarts_.push_back(0);
         for (size_t i = 0; i < text.size(); ++i)
             if (text[i] == '\n') lineStarts_.push_back(i + 1);
     }
 
-    Json root;
+    // False when the text does not parse.
+    bool Run() {
+        TrackingIterator first{text_.data(), &farthest_};
+        TrackingIterator last{text_.data() + text_.size(), &farthest_};
+        return Json::sax_parse(first, last, this, Json::input_format_t::json, true, true);
+    }
+
     LineNode rootLines;
     std::string error;
     int errorLine = 0;
 
-    bool null() override { return Value(nullptr); }
-    bool boolean(bool v) override { return Value(v); }
-    bool number_integer(number_integer_t v) override { return Value(v); }
-    bool number_unsigned(number_unsigned_t v) override { return Value(v); }
-    bool number_float(number_float_t v, const string_t&) override { return Value(v); }
-    bool string(string_t& v) override { return Value(std::move(v)); }
-    bool binary(binary_t& v) override { return Value(std::move(v)); }
-    bool start_object(std::size_t) override {
-        if (TooDeep()) return false;
-        Json* made = Place(Json::object());
-        stack_.push_back({made, currentNode_});
-        return true;
-    }
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override { return Open(false); }
+    bool start_array(std::size_t) override { return Open(true); }
     bool key(string_t& k) override {
         Frame& top = stack_.back();
-        if (top.value->contains(k)) {
-            int first = 0;
-            for (const auto& [name, node] : top.node->members)
-                if (name == k) first = node.line;
-            return Fail("the key \"" + k + "\" is given twice (first at line " + std::to_string(first) + ")");
-        }
-        key_ = k;
+        auto [first, fresh] = top.keyLines.emplace(k, CurrentLine());
+        if (!fresh)
+            return Fail("the key \"" + k + "\" is given twice (first at line " + std::to_string(first->second) + ")");
         top.node->members.push_back(LineMember{k, {}});
         return true;
     }
-    bool end_object() override {
-        stack_.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) override {
-        if (TooDeep()) return false;
-        Json* made = Place(Json::array());
-        stack_.push_back({made, currentNode_});
-        return true;
-    }
-    bool end_array() override {
-        stack_.pop_back();
-        return true;
-    }
+    bool end_object() override { return Close(); }
+    bool end_array() override { return Close(); }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
         errorLine = LineOfOffset(position == 0 ? 0 : position - 1);
         error = ex.what();
@@ -129,55 +167,48 @@ public:
     }
 
 private:
+    struct Frame {
+        LineNode* node;
+        bool array;
+        std::unordered_map<std::string, int> keyLines;  // of an object's keys so far
+    };
+
     // Refuses the value just started: the parser then stops and reports no error of its own.
     bool Fail(std::string reason) {
         errorLine = CurrentLine();
         error = std::move(reason);
         return false;
     }
-    bool TooDeep() {
-        if (stack_.size() < kMaxJsonDepth) return false;
-        return !Fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects");
+    bool Open(bool array) {
+        if (stack_.size() >= kMaxJsonDepth) return Fail(TooDeepReason());
+        stack_.push_back({Place(), array, {}});
+        return true;
     }
-
-    struct Frame {
-        Json* value;
-        LineNode* node;
-    };
-
-    template <class V>
-    bool Value(V&& v) {
-        Place(Json(std::forward<V>(v)));
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+    bool Value() {
+        Place();
         return true;
     }
 
-    // Puts a value where the parser is (the root, the next item, or under the last key) and
-    // records its line; currentNode_ is then the value's line node.
-    Json* Place(Json&& value) {
+    // The line node of the value the parser just read: the root, the next item, or the value
+    // of the last key.
+    LineNode* Place() {
         const int line = CurrentLine();
-        if (stack_.empty()) {
-            root = std::move(value);
-            rootLines.line = line;
-            currentNode_ = &rootLines;
-            return &root;
+        LineNode* node = &rootLines;
+        if (!stack_.empty()) {
+            Frame& top = stack_.back();
+            node = top.array ? &top.node->items.emplace_back() : &top.node->members.back().node;
         }
-        Frame& top = stack_.back();
-        if (top.value->is_array()) {
-            top.value->push_back(std::move(value));
-            top.node->items.push_back(LineNode{line, {}, {}});
-            currentNode_ = &top.node->items.back();
-            return &top.value->back();
-        }
-        Json& slot = (*top.value)[key_];
-        slot = std::move(value);
-        top.node->members.back().node.line = line;
-        currentNode_ = &top.node->members.back().node;
-        return &slot;
+        node->line = line;
+        return node;
     }
 
     int CurrentLine() const {
         // The parser has read just past the value (a number also reads one character beyond it).
-        size_t end = static_cast<size_t>(*farthest_ - text_.data());
+        size_t end = static_cast<size_t>(farthest_ - text_.data());
         size_t at = end == 0 ? 0 : end - 1;
         while (at > 0 && (text_[at] == ' ' || text_[at] == '\n' || text_[at] == '\r' || text_[at] == '\t')) --at;
         return LineOfOffset(at);
@@ -188,14 +219,12 @@ private:
     }
 
     std::string_view text_;
-    const char** farthest_;
+    const char* farthest_;
     std::vector<size_t> lineStarts_;
     std::vector<Frame> stack_;
-    LineNode* currentNode_ = nullptr;
-    std::string key_;
 };
 
-// Pairs the finished document with its line tree (pointers are stable only now).
+// Pairs the document with its line tree.
 void CollectLines(const Json& root, const LineNode& rootNode, std::unordered_map<const Json*, int>& out) {
     std::vector<std::pair<const Json*, const LineNode*>> pending{{&root, &rootNode}};
     while (!pending.empty()) {
@@ -214,21 +243,37 @@ void CollectLines(const Json& root, const LineNode& rootNode, std::unordered_map
 
 }  // namespace
 
-std::unique_ptr<JsonSource> ParseJsonSource(std::string_view text, std::string file, std::string& error) {
-    const char* farthest = text.data();
-    LineSax sax(text, &farthest);
-    TrackingIterator first{text.data(), &farthest};
-    TrackingIterator last{text.data() + text.size(), &farthest};
-    const bool ok = Json::sax_parse(first, last, &sax, Json::input_format_t::json, true, true);
-    if (!ok) {
-        error = file + ":" + std::to_string(std::max(1, sax.errorLine)) + ": " +
-                (sax.error.empty() ? std::string("not valid JSON") : sax.error);
+int JsonSource::LineOf(const Json* value) const {
+    std::call_once(linesFound_, [this] {
+        LineScan scan(text);
+        if (scan.Run()) CollectLines(root, scan.rootLines, lines_);
+    });
+    auto it = lines_.find(value);
+    return it == lines_.end() ? 0 : it->second;
+}
+
+std::string JsonSource::Where(const Json* value) const {
+    const int line = LineOf(value);
+    return line > 0 ? file + ":" + std::to_string(line) : file;
+}
+
+std::string JsonSource::Message(const Json* value, std::string_view reason) const {
+    return Where(value) + ": " + std::string(reason);
+}
+
+std::unique_ptr<JsonSource> ParseJsonSource(std::string text, std::string file, std::string& error) {
+    DocumentSax document;
+    if (!Json::sax_parse(text.data(), text.data() + text.size(), &document, Json::input_format_t::json, true, true)) {
+        LineScan scan(text);
+        scan.Run();
+        error = file + ":" + std::to_string(std::max(1, scan.errorLine)) + ": " +
+                (scan.error.empty() ? std::string("not valid JSON") : scan.error);
         return nullptr;
     }
     auto source = std::make_unique<JsonSource>();
     source->file = std::move(file);
-    source->root = std::move(sax.root);
-    CollectLines(source->root, sax.rootLines, source->lines);
+    source->root = std::move(document.root);
+    source->text = std::move(text);
     return source;
 }
 
@@ -240,7 +285,7 @@ std::unique_ptr<JsonSource> ReadJsonSource(const std::filesystem::path& path, st
     }
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseJsonSource(text.str(), std::move(file), error);
+    return ParseJsonSource(std::move(text).str(), std::move(file), error);
 }
 
 }  // namespace spn

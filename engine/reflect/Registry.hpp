@@ -55,7 +55,7 @@ bool RegisterType(std::string_view qualifiedName, F&& describe) {
     TypeInfo& info = Registry::Get().Add(UnqualifiedName(qualifiedName), std::type_index(typeid(T)));
     if constexpr (std::is_base_of_v<Component, T>) {
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T> && !std::is_same_v<T, Component>)
-            info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+            info.create = ComponentFactory::For<T>();
     }
     TypeBuilder<T> builder(info);
     describe(builder);

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/ComponentFactory.hpp"
 #include "engine/reflect/FieldInfo.hpp"
 #include "engine/reflect/OperationInfo.hpp"
 #include "engine/reflect/SceneNeed.hpp"
@@ -24,7 +25,7 @@ struct TypeInfo {
     std::string name;
     std::type_index type;
     // Null for types that cannot be made on their own (abstract bases, GameObject).
-    std::function<std::unique_ptr<Component>()> create;
+    ComponentFactory create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<std::type_index> bases;

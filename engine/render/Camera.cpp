@@ -10,21 +10,24 @@
 #include "engine/core/World.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/reflect/Registry.hpp"
+#include "engine/render/CameraSet.hpp"
 
 namespace spn {
 
+void Camera::OnEnable() { world().Get<CameraSet>().Add(*this); }
+
+void Camera::OnDisable() {
+    if (CameraSet* set = world().TryGet<CameraSet>()) set->Remove(*this);
+}
+
 Camera* Camera::Main(World& world) {
-    for (Camera* camera : world.FindAll<Camera>())
-        if (camera->isActiveAndEnabled() && camera->CompareTag("MainCamera")) return camera;
-    return nullptr;
+    const CameraSet* set = world.TryGet<CameraSet>();
+    return set ? set->Main() : nullptr;
 }
 
 std::vector<Camera*> Camera::AllCameras(World& world) {
-    std::vector<Camera*> cameras = world.FindAll<Camera>();
-    std::erase_if(cameras, [](const Camera* c) { return !c->isActiveAndEnabled(); });
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return cameras;
+    const CameraSet* set = world.TryGet<CameraSet>();
+    return set ? set->Drawing() : std::vector<Camera*>{};
 }
 
 // --- culling ---

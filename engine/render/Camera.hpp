@@ -47,6 +47,9 @@ public:
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};  // the clear colour for SolidColor (and the sky)
 
     bool WantsUpdates() const override { return false; }
+    // A camera that is on is one of its world's CameraSet.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The first enabled camera on an active object tagged "MainCamera", in hierarchy order; null if none.
     static Camera* Main(World& world);

@@ -66,7 +66,7 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
         go.transform().SetLocalRotation(spec.rotation);
         go.transform().SetLocalScale(spec.scale);
         for (const ComponentSpec& c : spec.components) {
-            Component& added = go.AddComponent(c.type->create());
+            Component& added = go.AddComponent(c.type->create);
             added.SetEnabled(c.enabled);
             components[i].push_back(&added);
         }

@@ -11,21 +11,6 @@ namespace spn {
 
 namespace {
 
-// Sibling indices from the root down: comparing these orders objects as the hierarchy does.
-std::vector<int> HierarchyKey(const World& world, const Transform& t) {
-    std::vector<int> key;
-    for (const Transform* at = &t; at; at = at->parent()) {
-        if (at->parent()) {
-            key.push_back(at->GetSiblingIndex());
-        } else {
-            const auto& roots = world.Roots();
-            key.push_back(static_cast<int>(std::find(roots.begin(), roots.end(), at) - roots.begin()));
-        }
-    }
-    std::reverse(key.begin(), key.end());
-    return key;
-}
-
 void Collect(GameObject& object, std::vector<Graphic*>& out, bool isRoot) {
     if (!object.activeInHierarchy()) return;
     if (!isRoot)
@@ -47,7 +32,7 @@ void CanvasSet::Remove(Canvas& canvas) { std::erase(canvases_, &canvas); }
 std::vector<Canvas*> CanvasSet::RootCanvases() const {
     std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
     for (Canvas* c : canvases_)
-        if (c->isActiveAndEnabled() && c->IsRootCanvas()) keyed.emplace_back(HierarchyKey(world_, c->transform()), c);
+        if (c->isActiveAndEnabled() && c->IsRootCanvas()) keyed.emplace_back(c->transform().HierarchyPath(), c);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
         return a.first < b.first;

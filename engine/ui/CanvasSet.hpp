@@ -5,15 +5,12 @@ namespace spn {
 
 class Canvas;
 class Graphic;
-class World;
 
 // The canvases that are on in a world (a world service: world.Get<CanvasSet>()). Canvases
 // join and leave as they are enabled and disabled. It lays the trees out and gives the order
 // in which their graphics are drawn, which is also the order in which they are hit, reversed.
 class CanvasSet {
 public:
-    explicit CanvasSet(World& world) : world_(world) {}
-
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
 
@@ -24,7 +21,6 @@ public:
     std::vector<Graphic*> DrawList();
 
 private:
-    World& world_;
     std::vector<Canvas*> canvases_;
 };
 

@@ -49,10 +49,40 @@ void UiTextDraw::AppendQuad(glm::vec2 extent, const glm::vec4& colour, std::vect
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
-void UiDrawList::Build(World& world) {
+void UiDrawList::Clear() {
     draws_.clear();
     vertices_.clear();
     canvases_ = 0;
+}
+
+void UiDrawList::AddRect(glm::vec2 min, glm::vec2 size, const glm::vec4& color) {
+    UiDraw draw;
+    draw.color = color;
+    draw.firstVertex = static_cast<uint32_t>(vertices_.size());
+    const glm::vec2 max = min + size;
+    const UiVertex a{min, {0, 0}, color}, b{{min.x, max.y}, {0, 1}, color}, c{max, {1, 1}, color},
+        d{{max.x, min.y}, {1, 0}, color};
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+    draw.vertexCount = 6;
+    draws_.push_back(std::move(draw));
+}
+
+void UiDrawList::AddText(const std::string& text, int pixelSize, glm::vec2 min, glm::vec2 size,
+                         const glm::vec4& color) {
+    if (text.empty() || pixelSize <= 0) return;
+    UiDraw draw;
+    draw.color = color;
+    UiTextDraw& label = draw.text.emplace();
+    label.text = &text;
+    label.pixelSize = pixelSize;
+    label.min = min;
+    label.size = size;
+    label.verticalPlace = 1.0f;
+    draws_.push_back(std::move(draw));
+}
+
+void UiDrawList::Build(World& world) {
+    Clear();
     CanvasSet* canvases = world.TryGet<CanvasSet>();
     if (!canvases) return;
     const std::vector<Graphic*> graphics = canvases->DrawList();

@@ -58,6 +58,12 @@ struct UiDraw {
 class UiDrawList {
 public:
     void Build(World& world);
+    // Draws of no canvas, for the platform's own overlays (the frame-time overlay): a plain
+    // rectangle, and a line of text at the top left of its rectangle, which must outlive the
+    // list's next use. Pixels from the bottom left.
+    void Clear();
+    void AddRect(glm::vec2 min, glm::vec2 size, const glm::vec4& color);
+    void AddText(const std::string& text, int pixelSize, glm::vec2 min, glm::vec2 size, const glm::vec4& color);
 
     const std::vector<UiDraw>& draws() const { return draws_; }
     std::span<const UiVertex> Vertices(const UiDraw& draw) const {

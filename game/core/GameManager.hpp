@@ -49,7 +49,9 @@ public:
     }
     template <class T>
     static void AddTick(T* component) {
-        if (GameManager* gm = Instance(component->world())) gm->m_TickUpdate = gm->m_TickUpdate.Add(component, &T::TickUpdate);
+        // Named here, where T is known, the tick is called straight into its final class.
+        const auto tick = Callback<>::Of<&T::TickUpdate>(component, [](T& t) { t.TickUpdate(); });
+        if (GameManager* gm = Instance(component->world())) gm->m_TickUpdate = gm->m_TickUpdate.Add(tick);
     }
     template <class T>
     static void RemoveTick(T* component) {

@@ -27,11 +27,15 @@ constexpr int kBackgroundPollMs = 100;
 
 }  // namespace
 
-WindowHost::WindowHost(WindowOptions options, std::optional<float> fixedFrameSeconds)
-    : options_(std::move(options)), fixedFrameSeconds_(fixedFrameSeconds) {}
+WindowHost::WindowHost(WindowOptions options, std::optional<float> fixedFrameSeconds, std::optional<int> fps)
+    : options_(std::move(options)), fixedFrameSeconds_(fixedFrameSeconds), fps_(fps) {
+    // A rate of our own is held by the pacer alone; vsync would hold the display's instead.
+    if (fps_) options_.vsync = false;
+}
 
 WindowHost::~WindowHost() {
     // GL objects go while their context is still there.
+    overlay_.ReleaseGl();
     renderer_.reset();
     audio_.reset();
     services_.reset();
@@ -92,17 +96,24 @@ bool WindowHost::WaitInBackground(World& world) {
     return !quit_;
 }
 
+int WindowHost::TargetFrameRate(const World& world) const {
+    if (fps_) return *fps_;
+    return world.time.targetFrameRate > 0 ? world.time.targetFrameRate
+           : window_->vsync()             ? 0
+           : window_->RefreshRate() > 0   ? window_->RefreshRate()
+                                          : kFallbackFrameRate;
+}
+
 bool WindowHost::BeginFrame(World& world) {
     if (!window_) return false;
-    const int target = world.time.targetFrameRate > 0 ? world.time.targetFrameRate
-                       : window_->vsync()             ? 0
-                       : window_->RefreshRate() > 0   ? window_->RefreshRate()
-                                                      : kFallbackFrameRate;
+    const int target = TargetFrameRate(world);
     const float measured = pacer_.WaitForNextFrame(target);
+    overlay_.AddFrame(measured);
 
     events_->SetMouseLocked(services_->CursorLocked());
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F3 && event.key.repeat == 0) overlay_.Toggle();
         switch (events_->Translate(event, world.input())) {
             case WindowSignal::Quit:
                 quit_ = true;
@@ -140,6 +151,8 @@ void WindowHost::Draw(World& world) {
 void WindowHost::EndFrame(World& world) {
     if (!window_ || backgrounded_) return;
     Draw(world);
+    // Not in screenshots: it shows the machine, not the game.
+    if (renderer_) overlay_.Draw(window_->DrawableSize(), renderer_->gpu());
     window_->Swap();
 }
 
@@ -158,6 +171,7 @@ bool WindowHost::Screenshot(World& world, const std::filesystem::path& file) {
 void WindowHost::Close(World& world) {
     if (auto* audio = world.TryGet<AudioSystem>()) audio->SetBackend(nullptr);
     world.SetPlatform(nullptr);
+    overlay_.ReleaseGl();
     renderer_.reset();
     audio_.reset();
 }
@@ -176,7 +190,7 @@ std::unique_ptr<FrameHost> MakeWindowHost(const HostOptions& options) {
             LogWarning(
                 fmt::format("SPN_SAFE_AREA=\"{}\": expected left,top,right,bottom in pixels; ignored", safeArea));
     }
-    return std::make_unique<WindowHost>(window, options.frameTime);
+    return std::make_unique<WindowHost>(window, options.frameTime, options.fps);
 }
 
 }  // namespace spn

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/host/FrameHost.hpp"
+#include "platform/host/FrameTimeOverlay.hpp"
 #include "platform/window/FramePacer.hpp"
 #include "platform/window/WindowOptions.hpp"
 
@@ -22,7 +23,10 @@ class MixerAudioBackend;
 class WindowHost final : public FrameHost {
 public:
     // `fixedFrameSeconds`: every frame stands for this much time instead of the measured one.
-    explicit WindowHost(WindowOptions options, std::optional<float> fixedFrameSeconds = std::nullopt);
+    // `fps`: frames per second to hold to whatever the game asks (0: as fast as it goes, no
+    // vsync); none: the game's target rate, else the display's.
+    explicit WindowHost(WindowOptions options, std::optional<float> fixedFrameSeconds = std::nullopt,
+                        std::optional<int> fps = std::nullopt);
     ~WindowHost() override;
 
     bool Open(World& world) override;
@@ -35,6 +39,7 @@ public:
     // For tests: draw without showing.
     void Draw(World& world);
     bool backgrounded() const { return backgrounded_; }
+    const FrameTimeOverlay& overlay() const { return overlay_; }
     GlRenderer* renderer() const { return renderer_.get(); }
     MixerAudioBackend* audio() const { return audio_.get(); }
     Window* window() const { return window_.get(); }
@@ -42,6 +47,7 @@ public:
 private:
     // Waits (without running frames) until the window is back or the player quits.
     bool WaitInBackground(World& world);
+    int TargetFrameRate(const World& world) const;
     void SetBackgrounded(bool on);
 
     WindowOptions options_;
@@ -52,6 +58,8 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<MixerAudioBackend> audio_;
     FramePacer pacer_;
+    std::optional<int> fps_;
+    FrameTimeOverlay overlay_;
     float frameSeconds_ = 0.0f;
     bool backgrounded_ = false;
     bool quit_ = false;

@@ -56,6 +56,17 @@ TEST(AppOptionsTest, GoodCommandLines) {
              EXPECT_TRUE(o.mobile);
              EXPECT_EQ(o.frameTime, 0.02f);
          }},
+        {{"--fps", "0", "--stats"},
+         [](const AppOptions& o) {
+             EXPECT_EQ(o.fps, 0);
+             EXPECT_TRUE(o.stats);
+             EXPECT_EQ(HostOptionsOf(o).fps, 0);
+         }},
+        {{"--fps=144"},
+         [](const AppOptions& o) {
+             EXPECT_EQ(o.fps, 144);
+             EXPECT_FALSE(o.stats);
+         }},
         {{"--help"}, [](const AppOptions& o) { EXPECT_TRUE(o.help); }},
     };
     for (const GoodLine& line : lines) {
@@ -91,6 +102,9 @@ TEST(AppOptionsTest, BadCommandLinesSayWhatIsWrong) {
         {{"--seed", "1.5"}, "--seed expects a whole number from 0 to 4294967295, got \"1.5\""},
         {{"--frame-time", "0"}, "--frame-time expects seconds more than 0 and at most 1, got \"0\""},
         {{"--frame-time", "inf"}, "--frame-time expects seconds more than 0 and at most 1, got \"inf\""},
+        {{"--fps", "-1"}, "--fps expects frames per second from 0 (uncapped) to 1000, got \"-1\""},
+        {{"--fps", "60.5"}, "--fps expects frames per second from 0 (uncapped) to 1000, got \"60.5\""},
+        {{"--stats=yes"}, "--stats takes no value"},
         {{"--scene", "Gameplay", "--scene-file", "a.json"}, "give --scene or --scene-file, not both"},
     };
     for (const BadLine& line : lines) {

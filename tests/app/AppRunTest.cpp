@@ -169,5 +169,13 @@ TEST_F(AppRunTest, FramesAndQuitEndARun) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+TEST_F(AppRunTest, StatsAreLoggedWhenTheRunEnds) {
+    const RunResult run = Spannerfield(Headless({"--frames", "12", "--stats"}));
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Has(run, "frame stats: 12 frames: frame time median ")) << run.output;
+    EXPECT_TRUE(Has(run, "99th percentile")) << run.output;
+    EXPECT_FALSE(Has(Spannerfield(Headless({"--frames", "2"})), "frame stats")) << "only when asked";
+}
+
 }  // namespace
 }  // namespace spn

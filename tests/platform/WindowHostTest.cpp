@@ -9,6 +9,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
 #include "engine/render/Texture.hpp"
+#include "platform/host/FrameTimeOverlay.hpp"
+#include "platform/render/GlRenderer.hpp"
 #include "platform/window/Window.hpp"
 #include "support/TempFolder.hpp"
 #include "tests/platform/VirtualDisplay.hpp"
@@ -72,6 +74,64 @@ TEST(WindowHost, NoFrameRunsWhileTheWindowIsAwayAndTheTimeAwayIsNotCounted) {
     EXPECT_FALSE(host.backgrounded());
     EXPECT_LT(host.FrameSeconds(), 0.2f);
     LogToStderr(true);
+}
+
+// F3 shows and hides the frame-time overlay; a rate of its own turns vsync off.
+TEST(WindowHost, F3TogglesTheFrameTimeOverlay) {
+    SPN_RUN_ON_VIRTUAL_DISPLAY();
+    LogToStderr(false);
+    World world;
+    WindowOptions options;
+    options.vsync = true;
+    WindowHost host(options, 0.02f, 0);
+    ASSERT_TRUE(host.Open(world));
+    EXPECT_FALSE(host.window()->vsync());
+    const auto pressF3 = [] {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = SDLK_F3;
+        SDL_PushEvent(&key);
+    };
+    EXPECT_FALSE(host.overlay().shown());
+    pressF3();
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_TRUE(host.BeginFrame(world));
+        world.Step(host.FrameSeconds());
+        host.EndFrame(world);
+    }
+    EXPECT_TRUE(host.overlay().shown());
+    pressF3();
+    ASSERT_TRUE(host.BeginFrame(world));
+    EXPECT_FALSE(host.overlay().shown());
+    host.Close(world);
+    LogToStderr(true);
+}
+
+// The overlay's panel darkens the top left corner and its text is drawn on it.
+TEST(FrameTimeOverlay, DrawsAPanelWithTheFrameTimesInTheTopLeftCorner) {
+    SPN_RUN_ON_VIRTUAL_DISPLAY();
+    World world;
+    auto host = OpenTestWindow(world);
+    ASSERT_TRUE(host);
+    AddCamera(world, {0, 0, -10}, {1, 1, 1, 1});
+    world.Step(0.02f);
+    FrameTimeOverlay overlay;
+    for (int i = 0; i < 30; ++i) overlay.AddFrame(1.0 / 60.0);
+    overlay.Toggle();
+    host->Draw(world);
+    const glm::ivec2 size = host->window()->DrawableSize();
+    overlay.Draw(size, host->renderer()->gpu());
+    const Pixels picture = ReadDrawn(*host);
+    const auto at = [&](int x, int yFromTop) {
+        return ColourAt(picture, {static_cast<float>(x), static_cast<float>(size.y - 1 - yFromTop)});
+    };
+    EXPECT_LT(at(12, 34).r, 0.6f) << "the panel, over the white clear";
+    EXPECT_GT(at(size.x / 2, size.y / 2).r, 0.9f) << "the rest as the camera cleared it";
+    int lit = 0;
+    for (int x = 10; x < 330; ++x)
+        for (int y = 10; y < 34; ++y) lit += at(x, y).r > 0.7f && at(x, y).g > 0.7f;
+    EXPECT_GT(lit, 20) << "light text on the dark panel";
+    overlay.ReleaseGl();
 }
 
 TEST(WindowHost, OffersTheDeviceServicesAndPhoneMode) {

@@ -22,6 +22,10 @@ std::unique_ptr<WindowHost> OpenTestWindow(World& world, WindowOptions options) 
 
 Pixels DrawAndRead(WindowHost& host, World& world) {
     host.Draw(world);
+    return ReadDrawn(host);
+}
+
+Pixels ReadDrawn(WindowHost& host) {
     const glm::ivec2 size = host.window()->DrawableSize();
     Pixels picture = gl::ReadBackBuffer(size.x, size.y);
     // SPN_TEST_PICTURES=<folder> keeps every picture a test looked at, to see what it saw.

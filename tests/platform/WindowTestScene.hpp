@@ -17,6 +17,8 @@ std::unique_ptr<WindowHost> OpenTestWindow(World& world, WindowOptions options =
 
 // Draws the world and reads the picture back (rows top down).
 Pixels DrawAndRead(WindowHost& host, World& world);
+// Reads back what has been drawn so far (rows top down).
+Pixels ReadDrawn(WindowHost& host);
 // Where a test saves a picture: the SPN_TEST_PICTURES folder when set (to look at it
 // afterwards), else `scratch`.
 std::filesystem::path PicturePath(const std::filesystem::path& scratch, const std::string& name);

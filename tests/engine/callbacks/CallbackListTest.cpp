@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -193,6 +195,74 @@ TEST(CallbackList, SkipsComponentsThatWereDestroyed) {
     g_calls.clear();
     list.Invoke();
     EXPECT_EQ(g_calls, (Calls{"kept"}));
+}
+
+// Lists made from one another share their entries: whatever is added to or removed from
+// which of them, in whatever order, each keeps exactly what it was made with. A plain vector
+// per list is the model.
+TEST(CallbackList, EveryListKeepsItsEntriesThroughAnyHistory) {
+    std::vector<Target> targets(6);
+    for (size_t i = 0; i < targets.size(); ++i) targets[i].name = std::to_string(i);
+    std::vector<std::pair<List, Calls>> lists{{List(), {}}};
+    uint64_t seed = 7;
+    const auto next = [&](uint64_t n) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return (seed >> 33) % n;
+    };
+    for (int step = 0; step < 5000; ++step) {
+        // Mostly the newest list, as owners use them; now and then an older one.
+        const size_t from = next(8) == 0 ? next(lists.size()) : lists.size() - 1;
+        auto [list, model] = lists[from];
+        Target& t = targets[next(targets.size())];
+        if (next(2) == 0) {
+            list = list.Add(&t, &Target::Tick);
+            model.push_back(t.name);
+        } else {
+            list = list.Remove(&t, &Target::Tick);
+            if (const auto last = std::find(model.rbegin(), model.rend(), t.name); last != model.rend())
+                model.erase(std::next(last).base());
+        }
+        lists.emplace_back(list, model);
+        if (lists.size() > 40) lists.erase(lists.begin());
+        for (const auto& [l, m] : lists) {
+            g_calls.clear();
+            l.Invoke();
+            ASSERT_EQ(g_calls, m) << "step " << step;
+            ASSERT_EQ(l.size(), m.size());
+        }
+    }
+}
+
+class Ticked : public Component {
+public:
+    virtual void TickUpdate() = 0;
+};
+class TickedFinal final : public Ticked {
+public:
+    void TickUpdate() override { g_calls.push_back(name()); }
+};
+
+// A tick named where its class is known is the same entry as one through a member pointer.
+TEST(CallbackList, ANamedTickIsTheMemberPointersTick) {
+    World world;
+    auto& a = world.CreateObject("a").AddComponent<TickedFinal>();
+    auto& b = world.CreateObject("b").AddComponent<TickedFinal>();
+    const auto named = [](TickedFinal* t) {
+        return Callback<>::Of<&TickedFinal::TickUpdate>(t, [](TickedFinal& x) { x.TickUpdate(); });
+    };
+    EXPECT_EQ(named(&a), Callback<>(&a, &TickedFinal::TickUpdate));
+    EXPECT_EQ(named(&a), Callback<>(static_cast<Ticked*>(&a), &Ticked::TickUpdate));
+    EXPECT_FALSE(named(&a) == named(&b));
+    const List list =
+        List().Add(named(&a)).Add(named(&b)).Add(&a, &TickedFinal::TickUpdate).Remove(&b, &Ticked::TickUpdate);
+    g_calls.clear();
+    list.Invoke();
+    EXPECT_EQ(g_calls, (Calls{"a", "a"}));
+    world.Destroy(a.gameObject());
+    world.Step(0.02f);
+    g_calls.clear();
+    list.Invoke();
+    EXPECT_TRUE(g_calls.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,80 @@ TEST(Lifecycle, ComponentsAddedOrDisabledDuringUpdateAreSafe) {
     j.calls.clear();
     world.Step(0.0f);
     EXPECT_EQ(j.calls, (Calls{"late.Start", "late.Update", "late.LateUpdate"}));
+}
+
+// Components whose classes override only some hooks, made by class, by the registry's kind of
+// factory and on the heap: each runs in the passes of its own hooks, all in the order they came on.
+class Recorder : public Component {
+public:
+    Recorder(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+    void Add(const char* what) { journal_.Add(label_, what); }
+
+private:
+    Journal& journal_;
+    std::string label_;
+};
+class LateOnly : public Recorder {
+public:
+    using Recorder::Recorder;
+    void LateUpdate() override { Add("LateUpdate"); }
+};
+class FixedAndUpdate : public Recorder {
+public:
+    using Recorder::Recorder;
+    void FixedUpdate() override { Add("FixedUpdate"); }
+    void Update() override { Add("Update"); }
+};
+// Its base's LateUpdate counts as its own.
+class LateAndUpdate : public LateOnly {
+public:
+    using LateOnly::LateOnly;
+    void Update() override { Add("Update"); }
+};
+
+static_assert(FrameHooksOf<Recorder>() == 0);
+static_assert(FrameHooksOf<LateOnly>() == kLateUpdateHook);
+static_assert(FrameHooksOf<FixedAndUpdate>() == (kFixedUpdateHook | kUpdateHook));
+static_assert(FrameHooksOf<LateAndUpdate>() == (kUpdateHook | kLateUpdateHook));
+static_assert(FrameHooksOf<Probe>() == kAllFrameHooks);
+
+TEST(Lifecycle, EachComponentRunsInThePassesOfTheHooksItsClassOverrides) {
+    Journal j;
+    World world;
+    world.CreateObject("a").AddComponent<LateOnly>(j, "a");
+    world.CreateObject("b").AddComponent<FixedAndUpdate>(j, "b");
+    world.CreateObject("c").AddComponent<Probe>(j, "c");
+    world.CreateObject("d").AddComponent<LateAndUpdate>(j, "d");
+    world.CreateObject("e").AddComponent<Recorder>(j, "e");
+    // Made outside AddComponent<T>: its class is not known, so it is walked in every pass.
+    world.CreateObject("f").AddComponent(std::make_unique<LateOnly>(j, "f"));
+    world.Step(0.0f);
+    j.calls.clear();
+    world.Step(0.02f);
+    EXPECT_EQ(j.calls, (Calls{"b.FixedUpdate", "c.FixedUpdate", "b.Update", "c.Update", "d.Update", "a.LateUpdate",
+                              "c.LateUpdate", "d.LateUpdate", "f.LateUpdate"}));
+    EXPECT_EQ(world.CheckInvariants(), std::vector<std::string>{});
+}
+
+TEST(Lifecycle, ObjectsDestroyedWhileTheirActivationWaitsNeverWake) {
+    Journal j;
+    World world;
+    world.SuspendActivation();
+    std::vector<GameObject*> made;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        made.push_back(&world.CreateObject(name));
+        made.back()->AddComponent<Probe>(j, name);
+        world.CreateObject(std::string(name) + "/kid", &made.back()->transform())
+            .AddComponent<Probe>(j, name + std::string(".kid"));
+    }
+    world.Destroy(*made[1]);
+    world.Destroy(*made[3]);
+    world.DestroyPendingNow();
+    EXPECT_TRUE(j.calls.empty()) << "nothing had woken, so nothing is told of its end";
+    world.ResumeActivation();
+    EXPECT_EQ(j.calls, (Calls{"a.Awake", "a.OnEnable", "a.kid.Awake", "a.kid.OnEnable", "c.Awake", "c.OnEnable",
+                              "c.kid.Awake", "c.kid.OnEnable"}));
+    EXPECT_EQ(world.CheckInvariants(), std::vector<std::string>{});
 }
 
 }  // namespace

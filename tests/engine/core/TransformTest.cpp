@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/World.hpp"
 #include "engine/math/Rotations.hpp"
 #include "tests/engine/math/MathExpect.hpp"
@@ -65,6 +68,33 @@ TEST(Transform, SiblingOrder) {
     b.SetSiblingIndex(99);
     EXPECT_EQ(b.GetSiblingIndex(), 2);
     EXPECT_EQ(p.GetChild(5), nullptr);
+}
+
+// Roots that go leave the others in order, for the sibling calls and the world's lookups alike.
+TEST(Transform, RootsKeepTheirOrderAsOthersGo) {
+    World world;
+    std::vector<GameObject*> roots;
+    for (int i = 0; i < 8; ++i) roots.push_back(&world.CreateObject("r" + std::to_string(i)));
+    const auto names = [&] {
+        std::string out;
+        for (const Transform* t : world.Roots()) out += t->gameObject().name + " ";
+        return out;
+    };
+    world.Destroy(*roots[0]);
+    world.Destroy(*roots[3]);
+    world.Destroy(*roots[5]);
+    world.Step(0.0f);
+    EXPECT_EQ(names(), "r1 r2 r4 r6 r7 ");
+    EXPECT_EQ(roots[4]->transform().GetSiblingIndex(), 2);
+    EXPECT_EQ(world.Find("r6"), roots[6]);
+
+    roots[2]->transform().SetParent(&roots[7]->transform());  // leaves a hole among the roots
+    roots[7]->transform().SetAsFirstSibling();
+    roots[1]->transform().SetAsLastSibling();
+    world.CreateObject("r8");
+    EXPECT_EQ(names(), "r7 r4 r6 r1 r8 ");
+    EXPECT_EQ(world.FindByPath("r7/r2"), roots[2]);
+    EXPECT_EQ(world.CheckInvariants(), std::vector<std::string>{});
 }
 
 }  // namespace

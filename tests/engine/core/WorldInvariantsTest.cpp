@@ -14,9 +14,9 @@ namespace spn {
 // Reaches into the bookkeeping the checks watch, to break it the way a fault would.
 struct WorldInvariantsAccess {
     static std::vector<Transform*>& Roots(World& w) { return w.roots_; }
-    static size_t& IndexOf(World& w, GameObject& go) { return w.objectIndex_.at(&go); }
-    static std::vector<Component*>& UpdateList(World& w) { return w.updateList_; }
-    static size_t& UpdateHoles(World& w) { return w.updateHoles_; }
+    static size_t& IndexOf(World&, GameObject& go) { return go.worldIndex_; }
+    static std::vector<Component*>& UpdateList(World& w) { return w.hookLists_[1]; }
+    static size_t& UpdateHoles(World& w) { return w.hookHoles_[1]; }
     static std::vector<uint32_t>& FreeRoutines(RoutineScheduler& s) { return s.freeRoutines_; }
     static size_t& LiveRoutines(RoutineScheduler& s) { return s.liveRoutines_; }
 };
@@ -25,7 +25,10 @@ namespace {
 
 using Access = WorldInvariantsAccess;
 
-class Ticking final : public Component {};
+class Ticking final : public Component {
+public:
+    void Update() override {}
+};
 
 Routine WaitLong() { co_await WaitForSeconds(1e6f); }
 

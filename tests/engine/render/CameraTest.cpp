@@ -126,6 +126,27 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraOnAnActiveObject) {
     EXPECT_EQ(Camera::AllCameras(world), (std::vector<Camera*>{&second, &disabled, &untagged}));
 }
 
+// The cameras that are on are kept as they come and go; which is main is read from their tags
+// and places in the hierarchy as they are now.
+TEST_F(CameraTest, MainFollowsTagsAndTheHierarchyAsTheyChange) {
+    Camera& first = MakeCamera();
+    Camera& second = MakeCamera();
+    EXPECT_EQ(Camera::Main(world), &first);
+    second.transform().SetAsFirstSibling();
+    EXPECT_EQ(Camera::Main(world), &second);
+    second.gameObject().tag = "Untagged";
+    EXPECT_EQ(Camera::Main(world), &first);
+    GameObject& rig = world.CreateObject("Rig");
+    rig.transform().SetAsFirstSibling();
+    second.gameObject().tag = "MainCamera";
+    first.transform().SetParent(&rig.transform());  // under the first root: first in the hierarchy
+    EXPECT_EQ(Camera::Main(world), &first);
+    world.Destroy(rig);
+    world.Step(0.0f);
+    EXPECT_EQ(Camera::Main(world), &second);
+    EXPECT_EQ(Camera::AllCameras(world), std::vector<Camera*>{&second});
+}
+
 TEST_F(CameraTest, LayerCullDistancesAndMask) {
     Camera& cam = MakeCamera();
     // As the camera manager sets them: every layer at the far plane but layer 11 at 35 units.
