@@ -1,6 +1,7 @@
 #include "game/camera/CameraHolder.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/math/Rotations.hpp"
 #include "engine/reflect/Registry.hpp"
 #include "packages/touchinput/TouchInput.hpp"
@@ -15,6 +16,8 @@ constexpr float kTurnScale = 0.02f;
 constexpr float kCornerWidth = 380.0f;
 constexpr float kCornerHeight = 250.0f;
 constexpr float kCornerDensity = 200.0f;
+// A finger's pixels count as the mouse's do on the "Mouse X" and "Mouse Y" axes.
+constexpr float kTouchAxisPerPixel = 0.1f;
 }  // namespace
 
 float CameraHolder::ClampAngle(float angle, float min, float max) {
@@ -48,8 +51,9 @@ void CameraHolder::LateUpdate() {
     if (Holder && (TouchInput::GetMouseButton(w, 0) || TouchInput::GetMouseButton(w, 1))) {
         if (InDeadCorner()) return;
         w.platform().SetCursorLocked(true);
-        x += TouchInput::GetAxis(w, "Mouse X") * xRotate * kTurnScale;
-        y -= TouchInput::GetAxis(w, "Mouse Y") * yRotate * kTurnScale;
+        const glm::vec2 motion = PointerMotion();
+        x += motion.x * xRotate * kTurnScale;
+        y -= motion.y * yRotate * kTurnScale;
         y = ClampAngle(y, yMinLimit, yMaxLimit);
         Reposition();
     } else {
@@ -59,6 +63,13 @@ void CameraHolder::LateUpdate() {
         prevDistance = currDistance;
         Reposition();
     }
+}
+
+glm::vec2 CameraHolder::PointerMotion() const {
+    World& w = world();
+    // A phone feeds no mouse axes: the finger that stands in for the pointer turns the camera.
+    if (w.input().TouchCount() > 0) return w.input().GetTouch(0).deltaPosition * kTouchAxisPerPixel;
+    return {TouchInput::GetAxis(w, "Mouse X"), TouchInput::GetAxis(w, "Mouse Y")};
 }
 
 void CameraHolder::Reposition() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 
@@ -6,7 +8,8 @@ namespace spn::game {
 
 // A mouse orbit camera round a held object: dragging with the left or right button turns it
 // (the cursor hidden and held meanwhile), the mouse wheel changes the distance. Presses in the
-// screen's top-left corner, where the HUD's buttons are, turn nothing.
+// screen's top-left corner, where the HUD's buttons are, turn nothing. On a touch screen the
+// first finger turns it as the mouse would.
 class CameraHolder final : public Component {
 public:
     Ref<Transform> Holder;
@@ -27,6 +30,8 @@ public:
 
 private:
     bool InDeadCorner() const;
+    // This frame's turn input: the mouse axes, or the first finger's travel on the same scale.
+    glm::vec2 PointerMotion() const;
     void Reposition();
 };
 

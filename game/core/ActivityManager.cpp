@@ -48,7 +48,10 @@ void ActivityManager::Next() {
 void ActivityManager::NexActivityUnlock() {
     SettingsStore& prefs = world().prefs();
     const int a = prefs.GetInt(keys::kActivity);
-    if (a >= 4) {
+    // Past the scene's last level, a random one of the first four. The bound is the container's
+    // (read here, since Init may not have run), so that play opens every level, the last included.
+    const int levels = Activities ? static_cast<int>(Activities->transform().Children().size()) : 0;
+    if (a >= levels - 1) {
         prefs.SetInt(keys::kActivity, math::Random::Range(0, 4));
         return;
     }

@@ -127,6 +127,18 @@ def engine():
     save(mix((firing, 0, 0.6), (rumble, 0, 0.5), (tone, 0, 0.4)), "car_engine", -5, length=2.0)
 
 
+def engine_start():
+    """The key turned: the starter cranks for a second, the engine catches, revs and settles
+    towards idle, so the idle loop can follow it."""
+    crank = sox_make(1.0, "sawtooth", "140", "lowpass", "900", "tremolo", "5", "80", "fade", "t", "0.02", "1.0", "0.1")
+    whine = sox_make(1.0, "sine", "520-600", "tremolo", "5", "60", "fade", "t", "0.02", "1.0", "0.1")
+    catch = sox_make(1.4, "square", "30-48", "lowpass", "320", "overdrive", "14", "fade", "t", "0.03", "1.4", "0.3")
+    settle = sox_make(0.8, "square", "48-30", "lowpass", "260", "overdrive", "12", "fade", "t", "0.1", "0.8", "0.3")
+    rumble = sox_make(2.2, "brownnoise", "lowpass", "180", "tremolo", "15", "70", "fade", "t", "0.9", "2.2", "0.3")
+    save(mix((crank, 0, 0.6), (whine, 0, 0.15), (catch, 0.9, 0.7), (settle, 1.4, 0.6), (rumble, 0, 0.4)),
+         "engine_start", -3, length=2.2)
+
+
 def cash():
     """The till: a drawer's clunk, then a bright bell and two coins."""
     drawer = sox_make(0.09, "brownnoise", "bandpass", "700", "2q", "fade", "l", "0", "0.09", "0.09")
@@ -236,7 +248,7 @@ def csound_ogg(orchestra, score, name, quality, length, peak_db):
 def main():
     os.makedirs(OUT, exist_ok=True)
     try:
-        for make in (click, tick, screwdriver, ratchet, spray, lift, engine, cash, complete, fail):
+        for make in (click, tick, screwdriver, ratchet, spray, lift, engine, engine_start, cash, complete, fail):
             make()
         csound_ogg("menu_music.orc", music_score(), "menu_music", 3, 16 * BAR, -1.5)
         csound_ogg("ambience.orc", ambience_score(), "workshop_ambience", 1, 20.0, -8)

@@ -118,6 +118,25 @@ TEST_F(CameraHolderTest, PressesInTheTopLeftCornerTurnNothingAndTheCornerGrowsWi
     EXPECT_TRUE(Locked());
 }
 
+TEST_F(CameraHolderTest, OnATouchScreenTheFirstFingerTurnsItAsTheMouseWould) {
+    Build();
+    world.input().QueueTouch(0, {640.0f, 360.0f}, TouchPhase::Began);
+    world.Step(kFrame);
+    EXPECT_TRUE(Locked());
+    world.input().QueueTouch(0, {650.0f, 350.0f}, TouchPhase::Moved);
+    world.Step(kFrame);
+    EXPECT_FLOAT_EQ(holder->x, 30.0f + 250.0f * 0.02f);
+    EXPECT_FLOAT_EQ(holder->y, 10.0f + 120.0f * 0.02f);
+    EXPECT_TRUE(VecNear(holder->transform().Position(), OrbitPoint(holder->y, holder->x, 5.0f), 1e-4f));
+    // A finger at rest turns nothing; lifted, it lets the cursor go.
+    world.Step(kFrame);
+    EXPECT_FLOAT_EQ(holder->x, 35.0f);
+    world.input().QueueTouch(0, {650.0f, 350.0f}, TouchPhase::Ended);
+    world.Step(kFrame);
+    EXPECT_FALSE(Locked());
+    EXPECT_FLOAT_EQ(holder->x, 35.0f);
+}
+
 TEST_F(CameraHolderTest, TheWheelChangesTheDistanceButNeverBelowTwo) {
     Build();
     world.input().SetVirtualAxis("Mouse ScrollWheel", 0.1f);

@@ -167,6 +167,28 @@ TEST_F(ActivityTest, UnlockOpensTheNextLevelOnlyFromTheHighestOpenOneBelowFour) 
     EXPECT_EQ(Pref("Activity"), 3);
 }
 
+TEST_F(ActivityTest, UnlockReachesTheLastLevelOfTheScene) {
+    // Six levels: playing level 4 opens level 5; only past level 5 does a random one come.
+    MakeActivities(6);
+    SetPref("Activity", 4);
+    SetPref("UnlockedLevels", 4);
+    LogCapture log;
+    manager->NexActivityUnlock();
+    EXPECT_EQ(Pref("UnlockedLevels"), 5);
+    EXPECT_EQ(Pref("Activity"), 4);
+    EXPECT_TRUE(log.Contains("Unlocked"));
+
+    std::set<int> picked;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        math::Random::Seed(seed);
+        SetPref("Activity", 5);
+        manager->NexActivityUnlock();
+        picked.insert(Pref("Activity"));
+    }
+    EXPECT_EQ(picked, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Pref("UnlockedLevels"), 5);
+}
+
 TEST_F(ActivityTest, CompletingAndFailingGoThroughTheHud) {
     Play(2);
     activities[2]->Cash = 250;
