@@ -77,8 +77,8 @@ TEST_F(GameplaySoundsTest, TheWorkshopHumsAButtonClicksAndAFinishedJobStingsThen
 }
 
 TEST_F(GameplaySoundsTest, TheLastTenSecondsTickAndRunningOutStings) {
-    Play(5);  // the shortest budget: 40 s
-    Run(0.5f + 29.5f);
+    Play(5);  // the shortest budget: 90 s, which the level sets itself
+    Run(0.5f + 79.5f);
     EXPECT_EQ(Started("sounds/tick.wav"), 0u);
     Run(10.0f);
     EXPECT_EQ(Started("sounds/tick.wav"), 10u);
