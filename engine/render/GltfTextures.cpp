@@ -1,5 +1,7 @@
 #include "engine/render/GltfTextures.hpp"
 
+#include <algorithm>
+#include <optional>
 #include <span>
 
 #include "engine/render/Texture.hpp"
@@ -13,18 +15,32 @@ constexpr int kNearest = 9728;
 
 void FileTextures::Attach(tinygltf::TinyGLTF& loader) {
     images_.clear();
+    pixels_ = 0;
     loader.SetImageLoader(&FileTextures::Decode, this);
 }
 
 bool FileTextures::Decode(tinygltf::Image*, int imageIndex, std::string* error, std::string*, int, int,
                           const unsigned char* bytes, int size, void* self) {
-    std::string why;
-    auto texture = DecodeTexture(std::span<const unsigned char>(bytes, static_cast<size_t>(std::max(size, 0))), &why);
-    if (!texture) {
+    auto& textures = *static_cast<FileTextures*>(self);
+    const std::span<const unsigned char> image(bytes, static_cast<size_t>(std::max(size, 0)));
+    auto refuse = [&](const std::string& why) {
         if (error) *error += "image " + std::to_string(imageIndex) + " cannot be decoded: " + why + "\n";
         return false;
-    }
-    static_cast<FileTextures*>(self)->images_[imageIndex] = std::move(texture);
+    };
+    std::string why;
+    const std::optional<PngSize> header = ReadPngSize(image, &why);
+    if (!header) return refuse(why);
+    // An image past the budget on its own is refused below as an image file would be. Compared
+    // by subtraction (pixels_ never passes the budget): a sum of file-given sizes could wrap.
+    const uint64_t budget = static_cast<uint64_t>(kMaxTexturePixels);
+    if (header->pixels() <= budget && header->pixels() > budget - textures.pixels_)
+        return refuse(std::to_string(header->width) + " x " + std::to_string(header->height) +
+                      " more pixels take the model's images past the budget of " + std::to_string(kMaxTexturePixels) +
+                      " pixels (4096 x 4096) they share");
+    auto texture = DecodeTexture(image, &why);
+    if (!texture) return refuse(why);
+    textures.pixels_ += header->pixels();
+    textures.images_[imageIndex] = std::move(texture);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,7 +13,9 @@ class Texture;
 namespace spn::gltf {
 
 // The images of a glTF file as textures: decoded as the file is read (tinygltf hands each
-// embedded image over), then looked up by material.
+// embedded image over), then looked up by material. Each goes through the image files' own
+// check (PNG only, one texture's pixel budget), and a file's images share that one budget
+// between them, so that many small files' worth of headers cannot add up to gigabytes.
 class FileTextures {
 public:
     // Makes `loader` decode the images of the next file it reads into this.
@@ -25,6 +28,7 @@ private:
     static bool Decode(tinygltf::Image* image, int imageIndex, std::string* error, std::string* warning, int, int,
                        const unsigned char* bytes, int size, void* self);
     std::map<int, std::shared_ptr<Texture>> images_;
+    uint64_t pixels_ = 0;  // of the images decoded so far
 };
 
 }  // namespace spn::gltf

@@ -67,6 +67,24 @@ void Texture::Fill(const glm::vec4& colour) {
     ++version;
 }
 
+std::optional<PngSize> ReadPngSize(std::span<const unsigned char> bytes, std::string* error) {
+    static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kPngSignature || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) {
+        if (error) *error = "not a PNG image (textures are PNG files)";
+        return std::nullopt;
+    }
+    // The first chunk is the header: width and height, big-endian, at bytes 16 and 20.
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        if (error) *error = "not a readable image (a PNG without its header)";
+        return std::nullopt;
+    }
+    auto bigEndian = [&](size_t at) {
+        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+               bytes[at + 3];
+    };
+    return PngSize{bigEndian(16), bigEndian(20)};
+}
+
 std::shared_ptr<Texture> DecodeTexture(std::span<const unsigned char> bytes, std::string* error) {
     int w = 0, h = 0, channels = 0;
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
@@ -74,24 +92,13 @@ std::shared_ptr<Texture> DecodeTexture(std::span<const unsigned char> bytes, std
         return nullptr;
     }
     // Checked by the header before any decoding, whatever the file's name says.
-    static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < sizeof kPngSignature || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) {
-        if (error) *error = "not a PNG image (textures are PNG files)";
-        return nullptr;
-    }
-    // The first chunk is the header: width and height, big-endian, at bytes 16 and 20.
-    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-        if (error) *error = "not a readable image (a PNG without its header)";
-        return nullptr;
-    }
-    auto bigEndian = [&](size_t at) {
-        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
-    };
-    const uint64_t headerWidth = bigEndian(16), headerHeight = bigEndian(20);
-    if (headerWidth * headerHeight > static_cast<uint64_t>(kMaxTexturePixels)) {
+    const std::optional<PngSize> size = ReadPngSize(bytes, error);
+    if (!size) return nullptr;
+    if (size->pixels() > static_cast<uint64_t>(kMaxTexturePixels)) {
         if (error)
-            *error = std::to_string(headerWidth) + " x " + std::to_string(headerHeight) + " pixels is past the budget of " +
-                     std::to_string(kMaxTexturePixels) + " pixels (4096 x 4096) for one texture";
+            *error = std::to_string(size->width) + " x " + std::to_string(size->height) +
+                     " pixels is past the budget of " + std::to_string(kMaxTexturePixels) +
+                     " pixels (4096 x 4096) for one texture";
         return nullptr;
     }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
