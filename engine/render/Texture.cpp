@@ -23,6 +23,27 @@ namespace {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+uint32_t BigEndian(std::span<const unsigned char> bytes, size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+           bytes[at + 3];
+}
+
+// stb_image copies the first image data chunk into a buffer it has not made yet when that
+// chunk is empty (a copy from a null pointer, which the optimiser may take as a promise that
+// the buffer exists). Found by fuzzing; no encoder writes such a file.
+bool FirstImageDataIsEmpty(std::span<const unsigned char> bytes) {
+    // A chunk is its length, its type, its data and a checksum; stb_image copies the data
+    // before it reads the checksum.
+    for (size_t at = 8; bytes.size() - at >= 8;) {
+        const uint32_t length = BigEndian(bytes, at);
+        if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) return length == 0;
+        const size_t rest = bytes.size() - at - 8;
+        if (length > rest || rest - length < 4) return false;  // cut short: stb_image says so
+        at += 8 + size_t{length} + 4;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, const glm::vec4& fill) {
@@ -78,11 +99,7 @@ std::optional<PngSize> ReadPngSize(std::span<const unsigned char> bytes, std::st
         if (error) *error = "not a readable image (a PNG without its header)";
         return std::nullopt;
     }
-    auto bigEndian = [&](size_t at) {
-        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
-               bytes[at + 3];
-    };
-    return PngSize{bigEndian(16), bigEndian(20)};
+    return PngSize{BigEndian(bytes, 16), BigEndian(bytes, 20)};
 }
 
 std::shared_ptr<Texture> DecodeTexture(std::span<const unsigned char> bytes, std::string* error) {
@@ -99,6 +116,10 @@ std::shared_ptr<Texture> DecodeTexture(std::span<const unsigned char> bytes, std
             *error = std::to_string(size->width) + " x " + std::to_string(size->height) +
                      " pixels is past the budget of " + std::to_string(kMaxTexturePixels) +
                      " pixels (4096 x 4096) for one texture";
+        return nullptr;
+    }
+    if (FirstImageDataIsEmpty(bytes)) {
+        if (error) *error = "not a readable image (its first image data chunk is empty)";
         return nullptr;
     }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);

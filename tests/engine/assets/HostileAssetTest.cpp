@@ -32,6 +32,7 @@ TEST(HostileAssetTest, EachHostileFileIsRefusedWithItsReason) {
         {Kind::Mesh, "hostile/buffer-absolute.gltf", "File not found"},
         {Kind::Texture, "hostile/gif-named.png", "not a PNG image"},
         {Kind::Texture, "hostile/huge.png", "20000 x 20000 pixels is past the budget of 16777216 pixels"},
+        {Kind::Texture, "hostile/empty-idat.png", "its first image data chunk is empty"},
         {Kind::Mesh, "../../../../../../etc/hostname", "an asset path stays inside the asset folder"},
         {Kind::Texture, "/etc/hostname", "an asset path stays inside the asset folder"},
         {Kind::Material, "hostile/secret.txt", "hostile/secret.txt:1: "},
