@@ -28,20 +28,26 @@ uint32_t BigEndian(std::span<const unsigned char> bytes, size_t at) {
            bytes[at + 3];
 }
 
-// stb_image copies the first image data chunk into a buffer it has not made yet when that
-// chunk is empty (a copy from a null pointer, which the optimiser may take as a promise that
-// the buffer exists). Found by fuzzing; no encoder writes such a file.
-bool FirstImageDataIsEmpty(std::span<const unsigned char> bytes) {
-    // A chunk is its length, its type, its data and a checksum; stb_image copies the data
-    // before it reads the checksum.
+// Why stb_image must not see these bytes, or empty. It allocates for a chunk as long as the
+// chunk says before reading it (2 GB for a 95-byte file), and copies an empty first image data
+// chunk from a buffer it has not made yet (a null pointer, which the optimiser may take as a
+// promise that the buffer exists). Both found by fuzzing; no encoder writes such files.
+std::string ChunkProblem(std::span<const unsigned char> bytes) {
+    bool seenData = false;
+    // A chunk is its length, its type, its data and a checksum.
     for (size_t at = 8; bytes.size() - at >= 8;) {
         const uint32_t length = BigEndian(bytes, at);
-        if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) return length == 0;
+        const unsigned char* type = bytes.data() + at + 4;
+        const bool data = std::memcmp(type, "IDAT", 4) == 0;
+        if (data && !seenData && length == 0) return "its first image data chunk is empty";
         const size_t rest = bytes.size() - at - 8;
-        if (length > rest || rest - length < 4) return false;  // cut short: stb_image says so
+        if (length > rest || rest - length < 4)
+            return "the chunk at byte " + std::to_string(at) + " runs past the end of the file";
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        seenData = seenData || data;
         at += 8 + size_t{length} + 4;
     }
-    return false;
+    return {};
 }
 
 }  // namespace
@@ -118,8 +124,8 @@ std::shared_ptr<Texture> DecodeTexture(std::span<const unsigned char> bytes, std
                      " pixels (4096 x 4096) for one texture";
         return nullptr;
     }
-    if (FirstImageDataIsEmpty(bytes)) {
-        if (error) *error = "not a readable image (its first image data chunk is empty)";
+    if (const std::string problem = ChunkProblem(bytes); !problem.empty()) {
+        if (error) *error = "not a readable image (" + problem + ")";
         return nullptr;
     }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);

@@ -33,6 +33,7 @@ TEST(HostileAssetTest, EachHostileFileIsRefusedWithItsReason) {
         {Kind::Texture, "hostile/gif-named.png", "not a PNG image"},
         {Kind::Texture, "hostile/huge.png", "20000 x 20000 pixels is past the budget of 16777216 pixels"},
         {Kind::Texture, "hostile/empty-idat.png", "its first image data chunk is empty"},
+        {Kind::Texture, "hostile/chunk-past-end.png", "the chunk at byte 60 runs past the end of the file"},
         {Kind::Mesh, "../../../../../../etc/hostname", "an asset path stays inside the asset folder"},
         {Kind::Texture, "/etc/hostname", "an asset path stays inside the asset folder"},
         {Kind::Material, "hostile/secret.txt", "hostile/secret.txt:1: "},

@@ -128,8 +128,8 @@ std::vector<unsigned char> FileBytes(const std::filesystem::path& file) {
 }
 
 // A hand-made glb: one triangle whose material shows image 0, with `images` embedded in the
-// binary chunk as they are.
-std::vector<unsigned char> GlbWithImages(const std::vector<std::vector<unsigned char>>& images) {
+// binary chunk as they are, the last one at its end. The buffer may say it is shorter than that.
+std::vector<unsigned char> GlbWithImages(const std::vector<std::vector<unsigned char>>& images, size_t shortBy = 0) {
     std::vector<unsigned char> bin;
     Json views = Json::array();
     auto view = [&](const void* data, size_t size) {
@@ -150,7 +150,7 @@ std::vector<unsigned char> GlbWithImages(const std::vector<std::vector<unsigned 
         imageList.push_back({{"bufferView", view(image.data(), image.size())}, {"mimeType", "image/png"}});
     Json gltf = {
         {"asset", {{"version", "2.0"}}},
-        {"buffers", Json::array({{{"byteLength", bin.size()}}})},
+        {"buffers", Json::array({{{"byteLength", bin.size() - shortBy}}})},
         {"bufferViews", views},
         {"accessors", Json::array({
                           {{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
@@ -200,8 +200,14 @@ TEST(GltfSkinTest, EmbeddedImagesPassTheImageFilesCheck) {
         const char* what;
         std::vector<std::vector<unsigned char>> images;
         const char* reason;  // empty: loads
+        size_t shortBy = 0;
     } cases[] = {
         {"a small PNG", {png}, ""},
+        // tinygltf hands the view's bytes over unchecked; reading them overflowed the buffer.
+        {"an image view past the end of its buffer",
+         {png},
+         "image 0 cannot be decoded: its buffer view 3 reaches past the end of its buffer",
+         8},
         {"a GIF", {gif}, "image 0 cannot be decoded: not a PNG image"},
         {"a PNG past the budget", {huge}, "image 0 cannot be decoded: 20000 x 20000 pixels is past the budget"},
         {"images past the budget together",
@@ -210,7 +216,7 @@ TEST(GltfSkinTest, EmbeddedImagesPassTheImageFilesCheck) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<unsigned char> glb = GlbWithImages(c.images);
+        const std::vector<unsigned char> glb = GlbWithImages(c.images, c.shortBy);
         std::string error;
         auto mesh = LoadGltfMeshFromMemory(glb, true, test::Fixture("render"), &error);
         if (c.reason[0] == '\0') {
