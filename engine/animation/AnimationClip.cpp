@@ -159,11 +159,13 @@ std::vector<QuatKey> ReadQuatKeys(const Json& keys, const std::string& where) {
         ExpectObject(keys[i], at);
         OnlyKeys(keys[i], at, {"time", "value"});
         const Json& v = Require(keys[i], "value", at);
-        if (!v.is_array() || v.size() != 4 ||
-            !std::all_of(v.begin(), v.end(), [](const Json& n) { return n.is_number(); }))
-            Fail(At(at, "value"), "expects a quaternion [x, y, z, w]", &v);
-        const glm::quat q(v[3].get<float>(), v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-        if (!(glm::length(q) > 1e-6f)) Fail(At(at, "value"), "a rotation quaternion cannot be zero");
+        const std::string valueAt = At(at, "value");
+        if (!v.is_array() || v.size() != 4) Fail(valueAt, "expects a quaternion [x, y, z, w]", &v);
+        const glm::quat q(Number(v[3], At(valueAt, 3)), Number(v[0], At(valueAt, 0)), Number(v[1], At(valueAt, 1)),
+                          Number(v[2], At(valueAt, 2)));
+        const float length = glm::length(q);
+        if (!(length > 1e-6f)) Fail(valueAt, "a rotation quaternion cannot be zero", &v);
+        if (!std::isfinite(length)) Fail(valueAt, "a rotation quaternion this long cannot be normalised", &v);
         out.push_back({RequireFloat(keys[i], "time", at), glm::normalize(q)});
     }
     return out;

@@ -133,7 +133,7 @@ private:
                     break;
                 case AnimatorParameterType::Int:
                     if (!d->is_number_integer()) Fail(dAt, "an int parameter needs a whole number");
-                    p.defaultInt = static_cast<int>(d->get<long long>());
+                    p.defaultInt = WholeNumber(*d, dAt);
                     break;
                 case AnimatorParameterType::Bool:
                     p.defaultBool = Bool(j, "default", at, false);

@@ -1,7 +1,9 @@
 #include "engine/animation/AssetJson.hpp"
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
+
+#include "engine/reflect/FieldCodec.hpp"
 
 namespace spn::assetjson {
 
@@ -23,12 +25,25 @@ std::string Kind(const Json& j) {
     }
 }
 
-const Json& Number(const Json& j, std::string_view where) {
-    if (!j.is_number()) Fail(where, "expects a number, got " + Kind(j), &j);
-    if (!std::isfinite(j.get<double>())) Fail(where, "expects a finite number", &j);
-    return j;
-}
 }  // namespace
+
+float Number(const Json& value, std::string_view where) {
+    if (!value.is_number()) Fail(where, "expects a number, got " + Kind(value), &value);
+    try {
+        return ReadFloat(value, "a number");
+    } catch (const LoadError& e) {
+        Fail(where, e.what(), &value);
+    }
+}
+
+int WholeNumber(const Json& value, std::string_view where) {
+    try {
+        return static_cast<int>(
+            ReadWholeNumber(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    } catch (const LoadError& e) {
+        Fail(where, e.what(), &value);
+    }
+}
 
 void Fail(std::string_view where, std::string_view what, const Json* at) {
     throw FormatError(where.empty() ? std::string(what) : std::string(where) + ": " + std::string(what), at);
@@ -73,11 +88,11 @@ const Json& ArrayOrEmpty(const Json& object, std::string_view key, std::string_v
 
 float Float(const Json& object, std::string_view key, std::string_view where, float fallback) {
     const Json* found = Find(object, key);
-    return found ? static_cast<float>(Number(*found, At(where, key)).get<double>()) : fallback;
+    return found ? Number(*found, At(where, key)) : fallback;
 }
 
 float RequireFloat(const Json& object, std::string_view key, std::string_view where) {
-    return static_cast<float>(Number(Require(object, key, where), At(where, key)).get<double>());
+    return Number(Require(object, key, where), At(where, key));
 }
 
 bool Bool(const Json& object, std::string_view key, std::string_view where, bool fallback) {
@@ -102,7 +117,7 @@ std::string RequireString(const Json& object, std::string_view key, std::string_
 glm::vec3 Vec3(const Json& value, std::string_view where) {
     if (!value.is_array() || value.size() != 3) Fail(where, "expects [x, y, z], got " + Kind(value), &value);
     glm::vec3 v;
-    for (int i = 0; i < 3; ++i) v[i] = static_cast<float>(Number(value[i], At(where, size_t(i))).get<double>());
+    for (int i = 0; i < 3; ++i) v[i] = Number(value[i], At(where, size_t(i)));
     return v;
 }
 
@@ -110,8 +125,8 @@ Argument OptionalArgument(const Json& object, std::string_view key, std::string_
     const Json* found = Find(object, key);
     if (!found || found->is_null()) return {};
     if (found->is_boolean()) return found->get<bool>();
-    if (found->is_number_integer()) return static_cast<int>(found->get<long long>());
-    if (found->is_number()) return static_cast<float>(Number(*found, At(where, key)).get<double>());
+    if (found->is_number_integer()) return WholeNumber(*found, At(where, key));
+    if (found->is_number()) return Number(*found, At(where, key));
     if (found->is_string()) return found->get<std::string>();
     Fail(At(where, key), "expects true/false, a number or a string, got " + Kind(*found), found);
 }

@@ -39,6 +39,11 @@ const Json& Require(const Json& object, std::string_view key, std::string_view w
 // An optional array (empty when absent).
 const Json& ArrayOrEmpty(const Json& object, std::string_view key, std::string_view where);
 
+// A number that fits a float (finite), and a whole number that fits an int; anything else is
+// refused with its range, never cast.
+float Number(const Json& value, std::string_view where);
+int WholeNumber(const Json& value, std::string_view where);
+
 float Float(const Json& object, std::string_view key, std::string_view where, float fallback);
 float RequireFloat(const Json& object, std::string_view key, std::string_view where);
 bool Bool(const Json& object, std::string_view key, std::string_view where, bool fallback);

@@ -29,10 +29,8 @@ RigidbodyConstraints ReadConstraintName(const Json& j) {
 
 void FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, LoadContext&) {
     if (j.is_number_integer()) {
-        const long long value = j.get<long long>();
-        if (value < -2147483648LL || value > 0xFFFFFFFFLL)
-            throw LoadError("layer mask " + j.dump() + " does not fit in 32 bits", &j);
-        out = LayerMask(static_cast<uint32_t>(value));
+        // Read as 64 bits by hand, 18446744073709551615 would wrap to -1: every layer.
+        out = LayerMask(static_cast<uint32_t>(ReadWholeNumber(j, -2147483648LL, 0xFFFFFFFFLL)));
         return;
     }
     if (!j.is_array()) ThrowExpected(j, "a layer mask (a number or a list of layer numbers)");

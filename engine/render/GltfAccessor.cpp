@@ -33,14 +33,18 @@ AccessorReader::AccessorReader(const tinygltf::Model& model, int accessorIndex, 
     }
     const size_t elementSize = static_cast<size_t>(components_ * componentSize_);
     stride_ = view.byteStride ? view.byteStride : elementSize;
-    const size_t start = view.byteOffset + accessor_->byteOffset;
+    // Offsets, lengths and counts come from the file: compared by subtraction and division,
+    // since their sums and products could wrap round and pass.
     const size_t count = accessor_->count;
-    const size_t needed = count == 0 ? 0 : start + (count - 1) * stride_ + elementSize;
-    if (view.byteOffset + view.byteLength > data.size() || needed > view.byteOffset + view.byteLength) {
+    const size_t offset = accessor_->byteOffset;
+    const bool viewFits = view.byteOffset <= data.size() && view.byteLength <= data.size() - view.byteOffset;
+    const bool elementsFit = count == 0 || (offset <= view.byteLength && elementSize <= view.byteLength - offset &&
+                                            count - 1 <= (view.byteLength - offset - elementSize) / stride_);
+    if (!viewFits || !elementsFit) {
         error_ = "accessor " + std::to_string(accessorIndex) + " reads past the end of its buffer";
         return;
     }
-    base_ = data.data() + start;
+    base_ = count == 0 ? data.data() : data.data() + view.byteOffset + offset;
     count_ = count;
 }
 

@@ -335,11 +335,11 @@ std::string Trimmed(std::string s) {
 std::shared_ptr<Mesh> LoadGltfMeshFromMemory(std::span<const unsigned char> bytes, bool binary,
                                              const std::filesystem::path& baseDir, std::string* error) {
     tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
     gltf::FileTextures textures;
-    textures.Attach(loader);
+    textures.Attach(loader, model);
     std::filesystem::path folder = baseDir;
     loader.SetFsCallbacks({&ConfinedExists, &KeepPath, &ConfinedRead, &RefuseWrite, &folder});
-    tinygltf::Model model;
     std::string err, warn;
     bool ok = false;
     try {

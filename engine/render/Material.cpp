@@ -6,6 +6,7 @@
 #include "engine/assets/AssetCache.hpp"
 #include "engine/assets/AssetLoad.hpp"
 #include "engine/assets/AssetLoaders.hpp"
+#include "engine/reflect/FieldCodec.hpp"
 
 namespace spn {
 
@@ -71,7 +72,7 @@ bool ParseColor(const Json& json, glm::vec4& out, std::string* error) {
         glm::vec4 c(1.0f);
         for (size_t i = 0; i < json.size(); ++i) {
             if (!json[i].is_number()) return fail("a colour's entries are numbers from 0 to 1");
-            c[static_cast<int>(i)] = json[i].get<float>();
+            c[static_cast<int>(i)] = ReadFloat(json[i], "a number");
         }
         out = c;
         return true;
@@ -83,15 +84,13 @@ namespace {
 
 bool ParseVec2(const Json& json, glm::vec2& out) {
     if (!json.is_array() || json.size() != 2 || !json[0].is_number() || !json[1].is_number()) return false;
-    out = {json[0].get<float>(), json[1].get<float>()};
+    out = {ReadFloat(json[0], "a number"), ReadFloat(json[1], "a number")};
     return true;
 }
 
 bool ParseRenderMode(const Json& json, RenderMode& out) {
     if (json.is_number_integer()) {
-        const int v = json.get<int>();
-        if (v < 0 || v > 3) return false;
-        out = static_cast<RenderMode>(v);
+        out = static_cast<RenderMode>(ReadWholeNumber(json, 0, 3));
         return true;
     }
     if (!json.is_string()) return false;
@@ -124,47 +123,53 @@ std::shared_ptr<Material> ParseMaterial(const Json& json, const TextureLookup& l
     std::string why;
     for (const auto& [key, value] : json.items()) {
         current = &value;
-        if (key == "name") {
-            if (!value.is_string()) return fail("\"name\" expects a string");
-            m->name = value.get<std::string>();
-        } else if (key == "color") {
-            if (!ParseColor(value, m->color, &why)) return fail("\"color\": " + why);
-        } else if (key == "texture") {
-            if (value.is_null()) continue;
-            if (!value.is_string()) return fail("\"texture\" expects a path");
-            if (loadTexture) {
-                m->mainTexture = loadTexture(value.get<std::string>(), why);
-                if (!m->mainTexture) return fail("\"texture\": " + why);
+        try {
+            if (key == "name") {
+                if (!value.is_string()) return fail("\"name\" expects a string");
+                m->name = value.get<std::string>();
+            } else if (key == "color") {
+                if (!ParseColor(value, m->color, &why)) return fail("\"color\": " + why);
+            } else if (key == "texture") {
+                if (value.is_null()) continue;
+                if (!value.is_string()) return fail("\"texture\" expects a path");
+                if (loadTexture) {
+                    m->mainTexture = loadTexture(value.get<std::string>(), why);
+                    if (!m->mainTexture) return fail("\"texture\": " + why);
+                }
+            } else if (key == "renderMode") {
+                if (!ParseRenderMode(value, m->renderMode))
+                    return fail("\"renderMode\" is one of \"Opaque\", \"Cutout\", \"Transparent\", \"Additive\"");
+            } else if (key == "textureScale" || key == "textureOffset") {
+                if (!ParseVec2(value, key == "textureScale" ? m->textureScale : m->textureOffset))
+                    return fail("\"" + key + "\" expects [x, y]");
+            } else if (key == "cutoff") {
+                if (!value.is_number()) return fail("\"cutoff\" expects a number");
+                m->cutoff = ReadFloat(value, "a number");
+            } else if (key == "unlit") {
+                if (!value.is_boolean()) return fail("\"unlit\" expects true or false");
+                m->unlit = value.get<bool>();
+            } else if (key == "floats") {
+                if (!value.is_object()) return fail("\"floats\" expects an object of numbers");
+                for (const auto& [name, f] : value.items()) {
+                    if (!f.is_number()) return fail("\"floats\".\"" + name + "\" expects a number");
+                    m->floats[name] = ReadFloat(f, "a number");
+                }
+            } else if (key == "colors") {
+                if (!value.is_object()) return fail("\"colors\" expects an object of colours");
+                for (const auto& [name, c] : value.items()) {
+                    glm::vec4 colour;
+                    if (!ParseColor(c, colour, &why)) return fail("\"colors\".\"" + name + "\": " + why);
+                    m->colors[name] = colour;
+                }
+            } else {
+                return fail("unknown key \"" + key +
+                            "\" (known: name, color, texture, renderMode, textureScale, "
+                            "textureOffset, cutoff, unlit, floats, colors)");
             }
-        } else if (key == "renderMode") {
-            if (!ParseRenderMode(value, m->renderMode))
-                return fail("\"renderMode\" is one of \"Opaque\", \"Cutout\", \"Transparent\", \"Additive\"");
-        } else if (key == "textureScale" || key == "textureOffset") {
-            if (!ParseVec2(value, key == "textureScale" ? m->textureScale : m->textureOffset))
-                return fail("\"" + key + "\" expects [x, y]");
-        } else if (key == "cutoff") {
-            if (!value.is_number()) return fail("\"cutoff\" expects a number");
-            m->cutoff = value.get<float>();
-        } else if (key == "unlit") {
-            if (!value.is_boolean()) return fail("\"unlit\" expects true or false");
-            m->unlit = value.get<bool>();
-        } else if (key == "floats") {
-            if (!value.is_object()) return fail("\"floats\" expects an object of numbers");
-            for (const auto& [name, f] : value.items()) {
-                if (!f.is_number()) return fail("\"floats\".\"" + name + "\" expects a number");
-                m->floats[name] = f.get<float>();
-            }
-        } else if (key == "colors") {
-            if (!value.is_object()) return fail("\"colors\" expects an object of colours");
-            for (const auto& [name, c] : value.items()) {
-                glm::vec4 colour;
-                if (!ParseColor(c, colour, &why)) return fail("\"colors\".\"" + name + "\": " + why);
-                m->colors[name] = colour;
-            }
-        } else {
-            return fail("unknown key \"" + key +
-                        "\" (known: name, color, texture, renderMode, textureScale, "
-                        "textureOffset, cutoff, unlit, floats, colors)");
+        } catch (const LoadError& e) {
+            // The number readers throw, naming the range; the message points at the number refused.
+            if (e.where) current = e.where;
+            return fail("\"" + key + "\": " + e.what());
         }
     }
     return m;

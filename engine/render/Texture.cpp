@@ -23,6 +23,33 @@ namespace {
 
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+uint32_t BigEndian(std::span<const unsigned char> bytes, size_t at) {
+    return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+           bytes[at + 3];
+}
+
+// Why stb_image must not see these bytes, or empty. It allocates for a chunk as long as the
+// chunk says before reading it (2 GB for a 95-byte file), and copies an empty first image data
+// chunk from a buffer it has not made yet (a null pointer, which the optimiser may take as a
+// promise that the buffer exists). Both found by fuzzing; no encoder writes such files.
+std::string ChunkProblem(std::span<const unsigned char> bytes) {
+    bool seenData = false;
+    // A chunk is its length, its type, its data and a checksum.
+    for (size_t at = 8; bytes.size() - at >= 8;) {
+        const uint32_t length = BigEndian(bytes, at);
+        const unsigned char* type = bytes.data() + at + 4;
+        const bool data = std::memcmp(type, "IDAT", 4) == 0;
+        if (data && !seenData && length == 0) return "its first image data chunk is empty";
+        const size_t rest = bytes.size() - at - 8;
+        if (length > rest || rest - length < 4)
+            return "the chunk at byte " + std::to_string(at) + " runs past the end of the file";
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        seenData = seenData || data;
+        at += 8 + size_t{length} + 4;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Texture::Create(int width, int height, const glm::vec4& fill) {
@@ -67,6 +94,20 @@ void Texture::Fill(const glm::vec4& colour) {
     ++version;
 }
 
+std::optional<PngSize> ReadPngSize(std::span<const unsigned char> bytes, std::string* error) {
+    static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < sizeof kPngSignature || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) {
+        if (error) *error = "not a PNG image (textures are PNG files)";
+        return std::nullopt;
+    }
+    // The first chunk is the header: width and height, big-endian, at bytes 16 and 20.
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        if (error) *error = "not a readable image (a PNG without its header)";
+        return std::nullopt;
+    }
+    return PngSize{BigEndian(bytes, 16), BigEndian(bytes, 20)};
+}
+
 std::shared_ptr<Texture> DecodeTexture(std::span<const unsigned char> bytes, std::string* error) {
     int w = 0, h = 0, channels = 0;
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) {
@@ -74,24 +115,17 @@ std::shared_ptr<Texture> DecodeTexture(std::span<const unsigned char> bytes, std
         return nullptr;
     }
     // Checked by the header before any decoding, whatever the file's name says.
-    static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < sizeof kPngSignature || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0) {
-        if (error) *error = "not a PNG image (textures are PNG files)";
-        return nullptr;
-    }
-    // The first chunk is the header: width and height, big-endian, at bytes 16 and 20.
-    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-        if (error) *error = "not a readable image (a PNG without its header)";
-        return nullptr;
-    }
-    auto bigEndian = [&](size_t at) {
-        return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
-    };
-    const uint64_t headerWidth = bigEndian(16), headerHeight = bigEndian(20);
-    if (headerWidth * headerHeight > static_cast<uint64_t>(kMaxTexturePixels)) {
+    const std::optional<PngSize> size = ReadPngSize(bytes, error);
+    if (!size) return nullptr;
+    if (size->pixels() > static_cast<uint64_t>(kMaxTexturePixels)) {
         if (error)
-            *error = std::to_string(headerWidth) + " x " + std::to_string(headerHeight) + " pixels is past the budget of " +
-                     std::to_string(kMaxTexturePixels) + " pixels (4096 x 4096) for one texture";
+            *error = std::to_string(size->width) + " x " + std::to_string(size->height) +
+                     " pixels is past the budget of " + std::to_string(kMaxTexturePixels) +
+                     " pixels (4096 x 4096) for one texture";
+        return nullptr;
+    }
+    if (const std::string problem = ChunkProblem(bytes); !problem.empty()) {
+        if (error) *error = "not a readable image (" + problem + ")";
         return nullptr;
     }
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);

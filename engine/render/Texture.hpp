@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,6 +58,14 @@ public:
 
 // The most pixels one texture may hold (64 MB as RGBA), checked from the header before decoding.
 inline constexpr int64_t kMaxTexturePixels = int64_t{4096} * 4096;
+
+struct PngSize {
+    uint64_t width = 0, height = 0;
+    uint64_t pixels() const { return width * height; }
+};
+// The size a PNG's header gives, read before any decoding; nullopt (and `error`) for bytes
+// that are not a PNG with its header, whatever the file is called.
+std::optional<PngSize> ReadPngSize(std::span<const unsigned char> bytes, std::string* error);
 
 // Decodes PNG bytes into a texture (bottom row first). On failure (another format, whatever
 // the file is called; more pixels than kMaxTexturePixels) returns null and fills `error`.

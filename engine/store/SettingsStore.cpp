@@ -240,6 +240,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Recover(const std::filesystem::pat
             store->unsaved[key] = static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
         }
     }
+    store->recovered = true;
     LogError("settings store " + file.string() + " could not be read (" + reason + "); moved it to " +
              aside.string() + " and started a fresh store with the " + std::to_string(rows.size()) +
              " settings that could still be read" + (store->notice.empty() ? "" : "; " + store->notice));

@@ -45,8 +45,12 @@ public:
 
     // True while every write so far is on the disk.
     bool Saved() const;
-    // Why progress is not being saved, in words for the player; empty when it is.
+    // Why progress is not being saved, with the file's own reason (the log gets it once; the
+    // game tells the player in its own words); empty when it is.
     std::string Notice() const;
+    // True when the file was damaged at open: it was moved aside and this store started from
+    // the rows that could still be read, so some progress may be gone.
+    bool Recovered() const { return recovered; }
 
 private:
     enum class Access { ReadWrite, ReadOnly, None };
@@ -63,6 +67,7 @@ private:
     // Values this session wrote that the file does not hold yet.
     std::map<std::string, int, std::less<>> unsaved;
     std::string notice;
+    bool recovered = false;
     // The prepared statements are shared state; the lock lets any thread read a setting.
     mutable std::mutex mutex;
 };

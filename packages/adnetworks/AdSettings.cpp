@@ -1,5 +1,6 @@
 #include "packages/adnetworks/AdSettings.hpp"
 
+#include <limits>
 #include <optional>
 
 #include <fmt/format.h>
@@ -43,6 +44,8 @@ public:
             return Warn(value, fmt::format("\"{}\" expects seconds, got {}", name, DescribeJson(value)));
         const double seconds = value.get<double>();
         if (seconds < 0.0) return Warn(value, fmt::format("\"{}\" cannot be negative ({})", name, seconds));
+        if (seconds > std::numeric_limits<float>::max())
+            return Warn(value, fmt::format("\"{}\" does not fit a float (up to 3.4e38 s), got {}", name, seconds));
         out = static_cast<float>(seconds);
     }
 

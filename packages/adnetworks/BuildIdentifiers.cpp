@@ -22,7 +22,7 @@ int BuildIdentifiers::Read(const JsonSource& source) {
         if (value.is_string()) {
             values_[key] = value.get<std::string>();
         } else if (value.is_number_integer()) {
-            values_[key] = std::to_string(value.get<long long>());
+            values_[key] = value.dump();  // exact, however long
         } else {
             LogWarning(source.Message(
                 &value,

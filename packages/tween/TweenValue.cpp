@@ -5,7 +5,7 @@ namespace spn {
 void FieldCodec<TweenValue>::Read(const Json& j, TweenValue& out, LoadContext& ctx) {
     constexpr const char* what = "a number, an array of 1 to 4 numbers or a colour \"#RRGGBB[AA]\"";
     if (j.is_number()) {
-        out = TweenValue(j.get<float>());
+        out = TweenValue(ReadFloat(j, "a number"));
         return;
     }
     if (j.is_string()) {
@@ -18,7 +18,7 @@ void FieldCodec<TweenValue>::Read(const Json& j, TweenValue& out, LoadContext& c
     float n[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     for (size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) ThrowExpected(j, what);
-        n[i] = j[i].get<float>();
+        n[i] = ReadFloat(j[i], "a number");
     }
     switch (j.size()) {
         case 1:

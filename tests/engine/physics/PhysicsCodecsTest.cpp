@@ -44,6 +44,8 @@ TEST(PhysicsCodecs, LayerMasksAreBitsOrListsOfLayers) {
         {"[0, 9]", 0x201u, ""},
         {"[]", 0u, ""},
         {"[32]", 0u, "expects a layer number from 0 to 31, got 32"},
+        // Not -1 wrapped round: that would be every layer.
+        {"18446744073709551615", 0u, "expects a whole number from -2147483648 to 4294967295, got the number 18446744073709551615"},
         {"\"Ground\"", 0u, "expects a layer mask (a number or a list of layer numbers), got the string \"Ground\""},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +101,8 @@ TEST(GltfSkinTest, BrokenSkinsGiveAReason) {
          "49 joints; a character may have 48 at most"},
         {"bind matrices of another shape", [](Json& j) { j["skins"][0]["inverseBindMatrices"] = 5; },
          "needs a 4x4 inverse bind matrix"},
-        {"the same mesh also unskinned", [](Json& j) {
+        {"the same mesh also unskinned",
+         [](Json& j) {
              j["scenes"][0]["nodes"].push_back(3);
              j["nodes"].push_back({{"mesh", 0}});
          },
@@ -115,6 +119,114 @@ TEST(GltfSkinTest, BrokenSkinsGiveAReason) {
         const auto bytes = std::span(reinterpret_cast<const unsigned char*>(text.data()), text.size());
         EXPECT_EQ(LoadGltfMeshFromMemory(bytes, false, test::Fixture("render"), &error), nullptr);
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+std::vector<unsigned char> FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A hand-made glb: one triangle whose material shows image 0, with `images` embedded in the
+// binary chunk as they are, the last one at its end. The buffer may say it is shorter than that.
+std::vector<unsigned char> GlbWithImages(const std::vector<std::vector<unsigned char>>& images, size_t shortBy = 0) {
+    std::vector<unsigned char> bin;
+    Json views = Json::array();
+    auto view = [&](const void* data, size_t size) {
+        views.push_back({{"buffer", 0}, {"byteOffset", bin.size()}, {"byteLength", size}});
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        bin.insert(bin.end(), bytes, bytes + size);
+        while (bin.size() % 4 != 0) bin.push_back(0);
+        return views.size() - 1;
+    };
+    const float positions[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const float uvs[] = {0, 0, 1, 0, 0, 1};
+    const uint16_t indices[] = {0, 1, 2};
+    view(positions, sizeof positions);
+    view(uvs, sizeof uvs);
+    view(indices, sizeof indices);
+    Json imageList = Json::array();
+    for (const auto& image : images)
+        imageList.push_back({{"bufferView", view(image.data(), image.size())}, {"mimeType", "image/png"}});
+    Json gltf = {
+        {"asset", {{"version", "2.0"}}},
+        {"buffers", Json::array({{{"byteLength", bin.size() - shortBy}}})},
+        {"bufferViews", views},
+        {"accessors", Json::array({
+                          {{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+                          {{"bufferView", 1}, {"componentType", 5126}, {"count", 3}, {"type", "VEC2"}},
+                          {{"bufferView", 2}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}},
+                      })},
+        {"images", imageList},
+        {"textures", Json::array({{{"source", 0}}})},
+        {"materials", Json::array({{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}})},
+        {"meshes", Json::array({{{"primitives", Json::array({{{"attributes", {{"POSITION", 0}, {"TEXCOORD_0", 1}}},
+                                                              {"indices", 2},
+                                                              {"material", 0}}})}}})},
+        {"nodes", Json::array({{{"mesh", 0}}})},
+        {"scenes", Json::array({{{"nodes", Json::array({0})}}})},
+        {"scene", 0},
+    };
+    std::string text = gltf.dump();
+    while (text.size() % 4 != 0) text.push_back(' ');
+    std::vector<unsigned char> glb;
+    auto word = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) glb.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    word(0x46546C67);  // "glTF"
+    word(2);
+    word(static_cast<uint32_t>(12 + 8 + text.size() + 8 + bin.size()));
+    word(static_cast<uint32_t>(text.size()));
+    word(0x4E4F534A);  // "JSON"
+    glb.insert(glb.end(), text.begin(), text.end());
+    word(static_cast<uint32_t>(bin.size()));
+    word(0x004E4942);  // "BIN"
+    glb.insert(glb.end(), bin.begin(), bin.end());
+    return glb;
+}
+
+// Embedded images pass the image files' own check: PNG only, within one texture's pixel
+// budget, and a model's images share that budget.
+TEST(GltfSkinTest, EmbeddedImagesPassTheImageFilesCheck) {
+    const auto png = FileBytes(test::Fixture("render/red_over_blue.png"));  // 1 x 2
+    const auto gif = FileBytes(test::Fixture("hostile/gif-named.png"));
+    const auto huge = FileBytes(test::Fixture("hostile/huge.png"));  // a header of 20000 x 20000
+    auto full = huge;                                                // 4096 x 4096: the whole budget on its own
+    for (size_t at : {16u, 20u}) {
+        const unsigned char size[4] = {0, 0, 0x10, 0};
+        std::copy(size, size + 4, full.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    const struct {
+        const char* what;
+        std::vector<std::vector<unsigned char>> images;
+        const char* reason;  // empty: loads
+        size_t shortBy = 0;
+    } cases[] = {
+        {"a small PNG", {png}, ""},
+        // tinygltf hands the view's bytes over unchecked; reading them overflowed the buffer.
+        {"an image view past the end of its buffer",
+         {png},
+         "image 0 cannot be decoded: its buffer view 3 reaches past the end of its buffer",
+         8},
+        {"a GIF", {gif}, "image 0 cannot be decoded: not a PNG image"},
+        {"a PNG past the budget", {huge}, "image 0 cannot be decoded: 20000 x 20000 pixels is past the budget"},
+        {"images past the budget together",
+         {png, full},
+         "image 1 cannot be decoded: 4096 x 4096 more pixels take the model's images past the budget of 16777216"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<unsigned char> glb = GlbWithImages(c.images, c.shortBy);
+        std::string error;
+        auto mesh = LoadGltfMeshFromMemory(glb, true, test::Fixture("render"), &error);
+        if (c.reason[0] == '\0') {
+            ASSERT_TRUE(mesh) << error;
+            ASSERT_TRUE(mesh->subMeshes[0].baseColorTexture);
+            EXPECT_EQ(mesh->subMeshes[0].baseColorTexture->height, 2);
+        } else {
+            EXPECT_EQ(mesh, nullptr);
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
     }
 }
 

@@ -129,6 +129,7 @@ TEST_F(SettingsStoreTest, UnreadableFileIsKeptAsideReportedAndReplaced) {
             LogCapture capture;
             auto opened = SettingsStore::Open(store);
             ASSERT_NE(opened, nullptr);
+            EXPECT_TRUE(opened->Recovered());
             EXPECT_EQ(opened->GetInt("Activity"), 0);
             opened->SetInt("Activity", 2);
             EXPECT_EQ(opened->GetInt("Activity"), 2);
@@ -143,7 +144,9 @@ TEST_F(SettingsStoreTest, UnreadableFileIsKeptAsideReportedAndReplaced) {
             for (const std::filesystem::path& kept : aside) namesAside |= line.find(kept.string()) != std::string::npos;
             EXPECT_TRUE(namesAside) << line;
         }
-        EXPECT_EQ(SettingsStore::Open(store)->GetInt("Activity"), 2);
+        auto reopened = SettingsStore::Open(store);
+        EXPECT_EQ(reopened->GetInt("Activity"), 2);
+        EXPECT_FALSE(reopened->Recovered());
     }
 }
 
