@@ -168,6 +168,9 @@ int RunApp(const AppOptions& options, const std::filesystem::path& assetFolder, 
         world.Get<AnalyticsTracker>().SetFile(data.folder / AnalyticsTracker::kFileName);
         world.SetPrefs(data.settings.get());
         world.Get<AssetCache>().SetRoot(assetFolder);
+        // Frames of a fixed length run as fast as the machine allows, so a background load
+        // must not be a race against them.
+        world.Get<SceneManager>().SetLockstepLoads(options.headless || options.frameTime.has_value());
         if (host->Open(world)) {
             // Made before the first scene loads, so a script can wait for what that load logs.
             std::unique_ptr<ScriptRunner> runner;

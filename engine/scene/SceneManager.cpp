@@ -197,6 +197,7 @@ void SceneManager::Run(World& world, FrameStep) {
         if (Activate(*doc, where)) DropBackgroundLoads(where);
 
     for (Background& b : background_) {
+        if (lockstepLoads_ && b.work.valid() && !b.load->dropped()) b.work.wait();
         if (b.work.valid() && b.work.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             Prepared prepared = b.work.get();
             if (b.load->dropped()) continue;

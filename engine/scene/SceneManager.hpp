@@ -48,6 +48,10 @@ public:
     // once prepared and allowed. Null, with the reason logged, when the name names no scene.
     std::shared_ptr<AsyncSceneLoad> LoadSceneAsync(std::string_view name);
     std::shared_ptr<AsyncSceneLoad> LoadSceneFileAsync(const std::filesystem::path& file);
+    // When every frame stands for a fixed time instead of the clock's (headless runs, a set
+    // frame time), a background load must take no game time either, or a scripted run would
+    // pass or fail by the machine's speed: each frame then waits for the loads' workers.
+    void SetLockstepLoads(bool on) { lockstepLoads_ = on; }
 
     // The build-list name of the scene loaded last (the file's own name for a scene loaded
     // by file); "" before any.
@@ -90,6 +94,7 @@ private:
     int64_t lastFinishedFrame_;
     std::vector<std::pair<std::shared_ptr<const SceneDocument>, Located>> deferred_;
     std::vector<Background> background_;
+    bool lockstepLoads_ = false;
 };
 
 }  // namespace spn

@@ -69,6 +69,29 @@ TEST_F(AsyncSceneLoadTest, ABrokenFileEndsTheLoadAndKeepsTheScene) {
     EXPECT_NE(Find("Menu"), nullptr);
 }
 
+// With frames of a fixed length a load takes no game time: the first frame after it is asked
+// for finds it prepared (and done, when allowed), however slow the worker; a broken file ends
+// as failed in that frame too.
+TEST_F(AsyncSceneLoadTest, LockstepLoadsAreReadyInTheNextFrame) {
+    scenes.SetLockstepLoads(true);
+    ASSERT_TRUE(scenes.LoadScene("Main_Menu"));
+    auto held = scenes.LoadSceneAsync("Gameplay");
+    held->allowSceneActivation = false;
+    world.Step(0.02f);
+    EXPECT_FLOAT_EQ(held->progress(), 0.9f);
+    held->allowSceneActivation = true;
+    world.Step(0.02f);
+    EXPECT_TRUE(held->isDone());
+    EXPECT_EQ(scenes.ActiveSceneName(), "Gameplay");
+
+    LogCapture log;
+    auto broken = scenes.LoadSceneAsync("Broken");
+    world.Step(0.02f);
+    EXPECT_TRUE(broken->isDone());
+    EXPECT_TRUE(broken->failed());
+    EXPECT_EQ(scenes.ActiveSceneName(), "Gameplay");
+}
+
 // A direct load wins over a held one, whether that one is prepared yet or not: the held load
 // ends dropped and never replaces the scene, even once allowed.
 TEST_F(AsyncSceneLoadTest, ADirectLoadDropsAHeldOne) {
