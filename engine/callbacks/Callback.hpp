@@ -1,5 +1,6 @@
 #pragma once
 #include <concepts>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -121,7 +122,9 @@ private:
     }
     template <class T>
     void WatchLife(T* target) {
-        life_ = static_cast<const Object*>(target)->LifeToken();
+        const Object* object = static_cast<const Object*>(target);
+        life_ = object->LifeToken();
+        expiries_ = object->ExpiryCount();
         watchesLife_ = true;
     }
 
@@ -132,6 +135,7 @@ private:
     void* target_ = nullptr;
     alignas(void*) unsigned char code_[kCodeBytes] = {};  // the member or free function
     std::weak_ptr<Object*> life_;
+    const uint64_t* expiries_ = nullptr;  // the target's world's count of tokens gone, while life_ is held
     std::shared_ptr<const std::function<void(Args...)>> callable_;
 };
 

@@ -24,6 +24,12 @@ namespace spn {
 // Adding to or removing from the newest list over some entries costs O(1) amortised: the
 // lists made from one another share one log of entries, each list a version of it. Changing
 // an older version copies what it holds first.
+//
+// Invoking reads one compact array of calls and nothing of the targets' life tokens: the first
+// invoke after some object of the targets' world went swaps the calls of gone targets for a
+// no-op (one pass over the log), and only a walk during which an object goes looks at each
+// entry's token for the rest of the way. A list over targets of more than one world, or of
+// none, looks at every entry's token.
 template <class... Args>
 class CallbackList {
 public:
@@ -80,7 +86,16 @@ public:
         // The list's owner may go during the call (a scene load from a callback): hold the entries.
         const std::shared_ptr<Store> store = store_;
         if (!store) return;
-        Visit(store->calls, end_, version_, end_ != size_, [&](const Call& call, uint32_t) { call(args...); });
+        // Entries whose targets went before now are skipped by their calls themselves; one
+        // whose target goes during the walk is caught by the count of tokens gone moving.
+        store->SkipExpired();
+        const bool checkAll = store->checkAll;
+        const uint64_t* expiries = store->expiries;
+        const uint64_t seen = store->seen;
+        Visit(store->calls, store->removedAt, end_, version_, end_ != size_, [&](const Call& call, uint32_t i) {
+            if ((checkAll || (expiries && *expiries != seen)) && !At(store->slots, i).entry.IsLive()) return;
+            call.thunk(call.target, call.code, args...);
+        });
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -110,20 +125,13 @@ private:
     static constexpr uint32_t kCompactAbove = 64;
 
     // What invoking an entry reads, kept apart from the rest of it so that a walk over a long
-    // list reads little memory.
+    // list reads one compact array. An entry whose target went calls Skip instead.
     struct Call {
         typename Entry::Thunk thunk;
         void* target;
         const unsigned char* code;  // in the entry's slot, which never moves
-        std::weak_ptr<Object*> life;
-        uint32_t removedAt;  // the first version without it
-        bool watchesLife;
-
-        void operator()(Args... args) const {
-            if (watchesLife && life.expired()) return;
-            thunk(target, code, args...);
-        }
     };
+    static void Skip(void*, const unsigned char*, Args...) {}
     struct Slot {
         Entry entry;
         uint32_t older = kNone;  // the slot before it equal by hash, while it is in the newest list
@@ -142,22 +150,45 @@ private:
     // The log: every entry ever added, in order, each marked with the version that removed it.
     struct Store {
         Chunks<Slot> slots;
-        Chunks<Call> calls;  // one per slot
+        Chunks<Call> calls;           // one per slot
+        Chunks<uint32_t> removedAt;  // one per slot: the first version without it
         uint32_t count = 0;
         uint32_t version = 0;  // of the newest list over the log
         // Per hash, the newest slot that is in the newest list; the rest through `older`.
         std::unordered_map<size_t, uint32_t> newest;
+        // The world count of tokens gone that every entry watching a target's life shares,
+        // null while there is none; `checkAll` when some entry has another or none, and each
+        // call then looks at its target's life. Every entry whose target went before the count
+        // stood at `seen` calls Skip.
+        const uint64_t* expiries = nullptr;
+        uint64_t seen = 0;
+        bool checkAll = false;
 
         void Append(Entry entry) {
             if (count == ChunkStart(slots.size())) {
                 const uint32_t capacity = ChunkStart(slots.size() + 1) - ChunkStart(slots.size());
                 slots.emplace_back().reserve(capacity);
                 calls.emplace_back().reserve(capacity);
+                removedAt.emplace_back().reserve(capacity);
             }
             const auto [at, fresh] = newest.try_emplace(entry.Hash(), count);
             const Entry& e = slots.back().emplace_back(Slot{std::move(entry), fresh ? kNone : at->second}).entry;
-            calls.back().push_back(Call{e.thunk_, e.target_, e.code_, e.life_, kNever, e.watchesLife_});
+            calls.back().push_back(Call{e.IsLive() ? e.thunk_ : &Skip, e.target_, e.code_});
+            removedAt.back().push_back(kNever);
             at->second = count++;
+            if (!e.watchesLife_ || !e.IsLive()) return;
+            if (!expiries && e.expiries_) {
+                expiries = e.expiries_;
+                seen = *expiries;
+            }
+            checkAll = checkAll || !e.expiries_ || e.expiries_ != expiries;
+        }
+        // Brings `seen` up to the count, skipping the entries whose targets went meanwhile.
+        void SkipExpired() {
+            if (!expiries || *expiries == seen) return;
+            seen = *expiries;
+            for (uint32_t i = 0; i < count; ++i)
+                if (!At(slots, i).entry.IsLive()) At(calls, i).thunk = &Skip;
         }
         // Marks the last entry of the newest list equal to `callback` removed from `version` on.
         bool RemoveNewest(const Entry& callback, uint32_t version) {
@@ -172,7 +203,7 @@ private:
                     at->second = slot.older;
                 else
                     newest.erase(at);
-                At(calls, i).removedAt = version;
+                At(removedAt, i) = version;
                 return true;
             }
             return false;
@@ -197,22 +228,24 @@ private:
     // version lacks some of the slots before its end. Static, so that it reads nothing of the
     // list it was called for (an entry may destroy that list's owner).
     template <class F>
-    static void Visit(const Chunks<Call>& calls, uint32_t end, uint32_t version, bool anyRemoved, F&& visit) {
+    static void Visit(const Chunks<Call>& calls, const Chunks<uint32_t>& removedAt, uint32_t end, uint32_t version,
+                      bool anyRemoved, F&& visit) {
         for (size_t chunk = 0; ChunkStart(chunk) < end; ++chunk) {
-            // Looked up again per chunk: an entry that adds to the log may move the chunk list.
+            // Looked up again per chunk: an entry that adds to the log may move the chunk lists.
             const Call* at = calls[chunk].data();
+            const uint32_t* removed = removedAt[chunk].data();
             const uint32_t first = ChunkStart(chunk), n = std::min(end, ChunkStart(chunk + 1)) - first;
             if (!anyRemoved)
                 for (uint32_t i = 0; i < n; ++i) visit(at[i], first + i);
             else
                 for (uint32_t i = 0; i < n; ++i)
-                    if (at[i].removedAt > version) visit(at[i], first + i);
+                    if (removed[i] > version) visit(at[i], first + i);
         }
     }
     template <class F>
     void VisitEntries(F&& visit) const {
         if (!store_) return;
-        Visit(store_->calls, end_, version_, end_ != size_,
+        Visit(store_->calls, store_->removedAt, end_, version_, end_ != size_,
               [&](const Call&, uint32_t i) { visit(At(store_->slots, i).entry); });
     }
 

@@ -47,8 +47,17 @@ void Object::operator delete(void* object) {
 
 void Object::operator delete(void* object, ObjectPool&) { operator delete(object); }
 
+Object::~Object() { ExpireReferences(); }
+
+void Object::ExpireReferences() {
+    if (life_)
+        if (auto* count = reinterpret_cast<uint64_t*>(expiry_ & ~kExpired)) ++*count;
+    expiry_ |= kExpired;
+    life_.reset();
+}
+
 std::weak_ptr<Object*> Object::LifeToken() const {
-    if (expired_) return {};
+    if (!IsLive()) return {};
     if (!life_) life_ = std::make_shared<Object*>(const_cast<Object*>(this));
     return life_;
 }

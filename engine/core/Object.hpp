@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,7 @@ public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() = default;
+    virtual ~Object();
 
     // A world's objects and components are made in its arena's pool for their class
     // (`new (arena.PoolFor<T>()) T`, ObjectArena.hpp), others on the heap. Each block
@@ -32,16 +33,18 @@ public:
     std::weak_ptr<Object*> LifeToken() const;
     // Called by the world when destruction takes effect: references go empty at once,
     // even while the memory lives on until the end of the frame's teardown.
-    void ExpireReferences() {
-        expired_ = true;
-        life_.reset();
-    }
-    bool IsLive() const { return !expired_; }
+    void ExpireReferences();
+    bool IsLive() const { return (expiry_ & kExpired) == 0; }
+    // The world's count of its objects' life tokens that went, which this object's token adds
+    // to when it goes; null when its token is not the world's. Lives as long as the token does
+    // (a weak one too), so a watcher of the token may read it for as long as it holds that.
+    const uint64_t* ExpiryCount() const { return reinterpret_cast<const uint64_t*>(expiry_ & ~kExpired); }
 
 private:
     friend class ObjectArena;
+    static constexpr uintptr_t kExpired = 1;
     mutable std::shared_ptr<Object*> life_;
-    bool expired_ = false;
+    uintptr_t expiry_ = 0;  // the world's count (ExpiryCount), with kExpired once destroyed
 };
 
 }  // namespace spn

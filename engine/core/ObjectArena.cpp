@@ -75,10 +75,11 @@ ObjectArena::~ObjectArena() {
 }
 
 void ObjectArena::GiveToken(Object& object) {
-    if (object.life_ || object.expired_) return;
+    if (object.life_ || !object.IsLive()) return;
     TokenPool*& pool = tokens_[typeid(object)];
-    if (!pool) pool = new TokenPool;
+    if (!pool) pool = new TokenPool(expiries_);
     object.life_ = std::allocate_shared<Object*>(TokenAllocator<Object*>(pool), &object);
+    object.expiry_ = reinterpret_cast<uintptr_t>(pool->expiries());
 }
 
 }  // namespace spn

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <typeindex>
@@ -40,6 +41,10 @@ private:
 // the last of them to go deletes it. Tokens may go on any thread.
 class TokenPool {
 public:
+    explicit TokenPool(std::shared_ptr<uint64_t> expiries) : expiries_(std::move(expiries)) {}
+    // The arena's count of its objects' tokens that went (Object::ExpiryCount): kept alive by
+    // every token pool of the arena, so for as long as any of their tokens is watched.
+    uint64_t* expiries() const { return expiries_.get(); }
     void* Allocate(size_t bytes);
     void Free(void* block, size_t bytes);
     // The arena lets go of the pool.
@@ -49,6 +54,7 @@ private:
     std::mutex mutex_;
     std::unique_ptr<ObjectPool> pool_;  // of the first size asked for: a token's
     size_t users_ = 1;                  // tokens alive, and the arena until it lets go
+    std::shared_ptr<uint64_t> expiries_;
 };
 
 // Gives life tokens (shared_ptr control blocks) their memory from a TokenPool; a plain pointer,
@@ -94,6 +100,7 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<ObjectPool>> pools_;  // pools never move
     // Each released when the arena goes.
     std::unordered_map<std::type_index, TokenPool*> tokens_;
+    std::shared_ptr<uint64_t> expiries_ = std::make_shared<uint64_t>(0);
 };
 
 }  // namespace spn

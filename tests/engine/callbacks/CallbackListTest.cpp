@@ -197,6 +197,46 @@ TEST(CallbackList, SkipsComponentsThatWereDestroyed) {
     EXPECT_EQ(g_calls, (Calls{"kept"}));
 }
 
+// A target that goes while a list is walked, by an earlier entry, is skipped from then on, in
+// the same walk and the next; also on a list over two worlds' components. A list that outlives
+// its world calls none of that world's components.
+TEST(CallbackList, SkipsTargetsThatGoDuringTheWalk) {
+    for (const bool twoWorlds : {false, true}) {
+        World world, other;
+        auto& first = world.CreateObject("first").AddComponent<TickingComponent>();
+        auto& victim = world.CreateObject("victim").AddComponent<TickingComponent>();
+        auto& kept = (twoWorlds ? other : world).CreateObject("kept").AddComponent<TickingComponent>();
+        bool destroy = true;
+        const Callback<> killer([&] {
+            if (!destroy) return;
+            destroy = false;
+            g_calls.push_back("killer");
+            world.Destroy(victim.gameObject());
+            world.DestroyPendingNow();
+        });
+        const List list = List()
+                              .Add(&first, &TickingComponent::Tick)
+                              .Add(killer)
+                              .Add(&victim, &TickingComponent::Tick)
+                              .Add(&kept, &TickingComponent::Tick);
+        g_calls.clear();
+        list.Invoke();
+        EXPECT_EQ(g_calls, (Calls{"first", "killer", "kept"})) << "two worlds " << twoWorlds;
+        g_calls.clear();
+        list.Invoke();
+        EXPECT_EQ(g_calls, (Calls{"first", "kept"})) << "two worlds " << twoWorlds;
+    }
+    List outlived;
+    {
+        World world;
+        auto& gone = world.CreateObject("gone").AddComponent<TickingComponent>();
+        outlived = List().Add(&gone, &TickingComponent::Tick).Add(&FreeTick);
+    }
+    g_calls.clear();
+    outlived.Invoke();
+    EXPECT_EQ(g_calls, (Calls{"free"}));
+}
+
 // Lists made from one another share their entries: whatever is added to or removed from
 // which of them, in whatever order, each keeps exactly what it was made with. A plain vector
 // per list is the model.
