@@ -22,6 +22,16 @@ void StepUntilPrepared(World& world, const AsyncSceneLoad& load) {
     world.Step(0.02f);
 }
 
+// Steps frames until the load is done, bounded as above. A broken file's worker may report
+// 0.9 before it has found the fault, so such a load is waited for to its end.
+void StepUntilDone(World& world, const AsyncSceneLoad& load) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!load.isDone() && std::chrono::steady_clock::now() < deadline) {
+        world.Step(0.02f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 TEST_F(AsyncSceneLoadTest, HeldActivationWaitsAtNinetyPercentUntilAllowed) {
     ASSERT_TRUE(scenes.LoadScene("Main_Menu"));
     auto load = scenes.LoadSceneAsync("GamePlay");
@@ -61,7 +71,7 @@ TEST_F(AsyncSceneLoadTest, ABrokenFileEndsTheLoadAndKeepsTheScene) {
     LogCapture log;
     auto load = scenes.LoadSceneAsync("Broken");
     ASSERT_TRUE(load);
-    StepUntilPrepared(world, *load);
+    StepUntilDone(world, *load);
     EXPECT_TRUE(load->isDone());
     EXPECT_TRUE(load->failed());
     EXPECT_TRUE(log.Contains("scenes/broken.json:4: Holder.count"));
