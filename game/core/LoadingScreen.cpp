@@ -42,7 +42,15 @@ Routine LoadBehindPanel(World& world, LoadingScreen screen, bool activateFade, s
     if (screen.Loading_Panel) screen.Loading_Panel->SetActive(true);
     co_await WaitForSeconds(screen.Delay);
     std::shared_ptr<AsyncSceneLoad> load = world.Get<SceneManager>().LoadSceneAsync(sceneName);
-    if (!load) co_return;
+    // A scene that cannot be found or read (the reason is logged) leaves the player where they
+    // were, not behind a loading panel that never goes.
+    const auto giveUp = [&] {
+        if (screen.Loading_Panel) screen.Loading_Panel->SetActive(false);
+    };
+    if (!load) {
+        giveUp();
+        co_return;
+    }
     load->allowSceneActivation = false;
     while (!load->isDone()) {
         ShowProgress(screen, load->progress());
@@ -53,6 +61,7 @@ Routine LoadBehindPanel(World& world, LoadingScreen screen, bool activateFade, s
             load->allowSceneActivation = true;
         }
     }
+    if (load->failed()) giveUp();
 }
 
 }  // namespace spn::game

@@ -198,5 +198,17 @@ TEST_F(SnapScrollingTest, ChoosingALevelStoresItShowsThePanelAsksForAnAdAndOpens
     EXPECT_EQ(Scene(), "Character Selection");
 }
 
+TEST_F(SnapScrollingTest, AWorkshopThatCannotBeOpenedLeavesThePlayerOnTheCarousel) {
+    MakeCarousel(1);
+    for (const char* scene : {"No Such Scene", "Cut Short"}) {
+        SCOPED_TRACE(scene);
+        carousel->LoadNewScene(scene);
+        EXPECT_TRUE(loading.panel->activeSelf());
+        RunUntil([&] { return !loading.panel->activeSelf(); });
+        EXPECT_FALSE(loading.panel->activeSelf());
+        EXPECT_TRUE(Scene().empty());
+    }
+}
+
 }  // namespace
 }  // namespace spn::game::test
