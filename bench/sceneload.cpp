@@ -19,7 +19,7 @@
 #include "engine/assets/AssetCache.hpp"
 #include "engine/core/World.hpp"
 #include "engine/log/Log.hpp"
-#include "engine/reflect/Json.hpp"
+#include "engine/reflect/JsonValue.hpp"
 #include "engine/reflect/JsonSource.hpp"
 #include "engine/scene/SceneManager.hpp"
 
@@ -100,7 +100,7 @@ void BM_SceneLoad(benchmark::State& state) {
             if (!world->Get<spn::SceneManager>().LoadSceneFile(file.path))
                 state.SkipWithError("the scene did not load");
         },
-        {"bare_parse_ns/obj", n}, [&] { benchmark::DoNotOptimize(spn::Json::parse(file.text, nullptr, true, true)); },
+        {"bare_parse_ns/obj", n}, [&] { benchmark::DoNotOptimize(spn::JsonValue::parse(file.text, nullptr, true, true)); },
         "load/bare_parse", around);
     state.counters["unload_ns/obj"] = rounds > 0 ? unloadSeconds / rounds / n * 1e9 : 0.0;
     state.counters["file_MiB"] = static_cast<double>(file.text.size()) / (1 << 20);
@@ -118,7 +118,7 @@ void BM_SceneParse(benchmark::State& state) {
     bench::RunPaired(
         state, {"loader_parse_ns/obj", n},
         [&] { benchmark::DoNotOptimize(spn::ParseJsonSource(file.text, "floor.json", error)); },
-        {"bare_parse_ns/obj", n}, [&] { benchmark::DoNotOptimize(spn::Json::parse(file.text, nullptr, true, true)); });
+        {"bare_parse_ns/obj", n}, [&] { benchmark::DoNotOptimize(spn::JsonValue::parse(file.text, nullptr, true, true)); });
 }
 BENCHMARK(BM_SceneParse)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
 

@@ -9,20 +9,12 @@ namespace spn::assetjson {
 
 namespace {
 std::string Kind(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return "a boolean";
-        case Json::value_t::string:
-            return "a string";
-        case Json::value_t::array:
-            return "an array";
-        case Json::value_t::object:
-            return "an object";
-        default:
-            return "a number";
-    }
+    if (j.is_null()) return "null";
+    if (j.is_boolean()) return "a boolean";
+    if (j.is_string()) return "a string";
+    if (j.is_array()) return "an array";
+    if (j.is_object()) return "an object";
+    return "a number";
 }
 
 }  // namespace
@@ -63,7 +55,7 @@ void OnlyKeys(const Json& object, std::string_view where, std::initializer_list<
         if (std::find(known.begin(), known.end(), key) == known.end()) {
             std::string list;
             for (std::string_view k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-            Fail(where, "unknown key \"" + key + "\" (known: " + list + ")", &value);
+            Fail(where, "unknown key \"" + std::string(key) + "\" (known: " + list + ")", &value);
         }
 }
 
@@ -79,9 +71,9 @@ const Json& Require(const Json& object, std::string_view key, std::string_view w
 }
 
 const Json& ArrayOrEmpty(const Json& object, std::string_view key, std::string_view where) {
-    static const Json empty = Json::array();
+    // Null walks as an empty array.
     const Json* found = Find(object, key);
-    if (!found) return empty;
+    if (!found) return Json::Null();
     if (!found->is_array()) Fail(At(where, key), "expects an array, got " + Kind(*found), found);
     return *found;
 }

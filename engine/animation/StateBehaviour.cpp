@@ -31,20 +31,20 @@ std::shared_ptr<StateBehaviour> MakeStateBehaviour(const Json& json, LoadContext
     auto typeIt = json.find("type");
     if (typeIt == json.end() || !typeIt->is_string())
         throw LoadError("a state behaviour needs \"type\": the name of a registered behaviour class", &json);
-    const std::string& typeName = typeIt->get_ref<const std::string&>();
+    const std::string_view typeName = typeIt->str();
     const TypeInfo* info = Registry::Get().Find(typeName);
     const StateBehaviourTypes::Factory* factory = info ? StateBehaviourTypes::Find(info->type) : nullptr;
-    if (!factory) throw LoadError("\"" + typeName + "\" is not a registered state behaviour", &*typeIt);
+    if (!factory) throw LoadError("\"" + std::string(typeName) + "\" is not a registered state behaviour", &*typeIt);
     std::shared_ptr<StateBehaviour> made = (*factory)();
     void* owner = static_cast<void*>(static_cast<Object*>(made.get()));
     for (const auto& [key, value] : json.items()) {
         if (key == "type") continue;
         const FieldInfo* field = info->FindField(key);
-        if (!field) throw LoadError(typeName + " has no field \"" + key + "\"", &value);
+        if (!field) throw LoadError(std::string(typeName) + " has no field \"" + std::string(key) + "\"", &value);
         try {
             field->read(owner, value, context);
         } catch (const LoadError& e) {
-            throw LoadError(typeName + "." + key + ": " + e.what(), e.where ? e.where : &value);
+            throw LoadError(std::string(typeName) + "." + std::string(key) + ": " + e.what(), e.where ? e.where : &value);
         }
     }
     return made;

@@ -13,7 +13,7 @@ bool ReadDataAsset(AssetLoad& load, std::string_view typeName, const RecordInfo&
     }
     for (auto it = json->begin(); it != json->end(); ++it)
         if (it.key() != "type" && it.key() != "values") {
-            load.Fail("unknown key \"" + it.key() + "\" (a tuning file has \"type\" and \"values\")", &*it);
+            load.Fail("unknown key \"" + std::string(it.key()) + "\" (a tuning file has \"type\" and \"values\")", &*it);
             return false;
         }
     const auto type = json->find("type");
@@ -22,7 +22,7 @@ bool ReadDataAsset(AssetLoad& load, std::string_view typeName, const RecordInfo&
                   type == json->end() ? json : &*type);
         return false;
     }
-    if (type->get_ref<const std::string&>() != typeName) {
+    if (type->str() != typeName) {
         load.Fail("is a \"" + type->get<std::string>() + "\" tuning file, not a \"" + std::string(typeName) + "\" one",
                   &*type);
         return false;

@@ -20,7 +20,7 @@ const Component* FindComponent(const GameObject& object, const TypeInfo& type) {
     return nullptr;
 }
 
-std::string Shown(const Json& value) {
+std::string Shown(const JsonValue& value) {
     if (value.is_number()) return fmt::format("{:g}", value.get<double>());
     if (value.is_string()) return fmt::format("\"{}\"", value.get_ref<const std::string&>());
     return value.dump();
@@ -52,7 +52,7 @@ std::string CheckFieldValue(const GameObject& object, const script::ExpectValue&
     const Component* component = FindComponent(object, *lookup.type);
     if (!component) return fmt::format("\"{}\" has no {}", expected.path, expected.component);
 
-    const Json value = lookup.field->write(static_cast<const Object*>(component));
+    const JsonValue value = lookup.field->write(static_cast<const Object*>(component));
     bool same = false;
     if (value.is_boolean()) {
         if (!expected.flag) return fmt::format("{} is true or false, not \"{}\"", name, expected.text);

@@ -199,7 +199,7 @@ std::vector<PersistentListener> ReadPersistentListeners(const Json& j, LoadConte
             for (auto it = item.begin(); it != item.end(); ++it)
                 if (it.key() != "target" && it.key() != "operation" && it.key() != "argument" &&
                     it.key() != "arguments")
-                    throw LoadError("unknown listener key \"" + it.key() + "\"", &*it);
+                    throw LoadError("unknown listener key \"" + std::string(it.key()) + "\"", &*it);
             if (!item.contains("target")) throw LoadError("listener without a target", &item);
             if (!item.contains("operation") || !item["operation"].is_string())
                 throw LoadError("listener without an operation name", &item);
@@ -220,16 +220,16 @@ std::vector<PersistentListener> ReadPersistentListeners(const Json& j, LoadConte
     return out;
 }
 
-Json WritePersistentListeners(const PersistentListeners& listeners) {
-    Json out = Json::array();
+JsonValue WritePersistentListeners(const PersistentListeners& listeners) {
+    JsonValue out = JsonValue::array();
     for (int i = 0; i < listeners.Count(); ++i) {
         const PersistentListener& l = listeners.At(i);
-        Json item{{"target", WriteObjectRef(l.target.Get())}, {"operation", l.operation}};
-        Json constants = Json::array();
+        JsonValue item{{"target", WriteObjectRef(l.target.Get())}, {"operation", l.operation}};
+        JsonValue constants = JsonValue::array();
         for (size_t c = 0; c < l.constants.size(); ++c)
             constants.push_back(l.resolved && c < l.resolved->parameters.size()
                                     ? l.resolved->parameters[c].write(l.constants[c])
-                                    : Json());
+                                    : JsonValue());
         if (constants.size() == 1)
             item["argument"] = constants[0];
         else if (!constants.empty())

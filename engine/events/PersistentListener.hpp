@@ -6,6 +6,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/reflect/Argument.hpp"
 #include "engine/reflect/Json.hpp"
+#include "engine/reflect/JsonValue.hpp"
 #include "engine/reflect/LoadContext.hpp"
 
 namespace spn {
@@ -57,6 +58,6 @@ const OperationInfo* ResolveListenerOperation(const TypeInfo& type, const std::s
 // against the operation's parameters (their count and kinds; assets are loaded) as the scene
 // loads. Throws LoadError.
 std::vector<PersistentListener> ReadPersistentListeners(const Json& j, LoadContext& ctx, ArgumentKind dynamic);
-Json WritePersistentListeners(const PersistentListeners& listeners);
+JsonValue WritePersistentListeners(const PersistentListeners& listeners);
 
 }  // namespace spn

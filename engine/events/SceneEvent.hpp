@@ -94,7 +94,7 @@ struct SceneEventCodec {
     static void Read(const Json& j, E& out, LoadContext& ctx) {
         out.persistent().Replace(ReadPersistentListeners(j, ctx, E::DynamicKind()));
     }
-    static Json Write(const E& event) { return WritePersistentListeners(event.persistent()); }
+    static JsonValue Write(const E& event) { return WritePersistentListeners(event.persistent()); }
     // The scene's wiring, aimed at the copies of targets inside the copied tree; code's own
     // listeners stay with the original.
     static void Copy(const E& from, E& to, const CopyRemap& remap) {

@@ -6,6 +6,7 @@
 
 namespace spn {
 
+class Json;
 class LoadContext;
 template <class T>
 struct FieldCodec;
@@ -33,7 +34,7 @@ struct LayerMask {
 // A number (-1 for every layer), or a list of layer numbers: [0, 8, 9].
 template <>
 struct FieldCodec<LayerMask> {
-    static void Read(const nlohmann::json& j, LayerMask& out, LoadContext& ctx);
+    static void Read(const Json& j, LayerMask& out, LoadContext& ctx);
     static nlohmann::json Write(const LayerMask& value);
 };
 

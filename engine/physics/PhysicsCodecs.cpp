@@ -17,12 +17,12 @@ uint32_t ReadLayer(const Json& j) {
 
 RigidbodyConstraints ReadConstraintName(const Json& j) {
     if (!j.is_string()) ThrowExpected(j, "a constraint name");
-    const auto& text = j.get_ref<const std::string&>();
+    const auto& text = j.str();
     for (const auto& n : EnumNames(RigidbodyConstraints{}))
         if (n.name == text) return n.value;
     std::string known;
     for (const auto& n : EnumNames(RigidbodyConstraints{})) known += (known.empty() ? "" : ", ") + std::string(n.name);
-    throw LoadError("unknown constraint \"" + text + "\" (one of: " + known + ")", &j);
+    throw LoadError("unknown constraint \"" + std::string(text) + "\" (one of: " + known + ")", &j);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ void FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, LoadContext&) {
     out = LayerMask(bits);
 }
 
-Json FieldCodec<LayerMask>::Write(const LayerMask& value) { return value.bits; }
+JsonValue FieldCodec<LayerMask>::Write(const LayerMask& value) { return value.bits; }
 
 void FieldCodec<RigidbodyConstraints>::Read(const Json& j, RigidbodyConstraints& out, LoadContext&) {
     if (j.is_string()) {
@@ -64,10 +64,10 @@ void FieldCodec<RigidbodyConstraints>::Read(const Json& j, RigidbodyConstraints&
     ThrowExpected(j, "a constraint name, a list of names or a number");
 }
 
-Json FieldCodec<RigidbodyConstraints>::Write(const RigidbodyConstraints& value) {
+JsonValue FieldCodec<RigidbodyConstraints>::Write(const RigidbodyConstraints& value) {
     for (const auto& n : EnumNames(RigidbodyConstraints{}))
         if (n.value == value) return std::string(n.name);
-    Json names = Json::array();
+    JsonValue names = JsonValue::array();
     for (const auto& n : EnumNames(RigidbodyConstraints{})) {
         const auto bits = static_cast<uint32_t>(n.value);
         if (bits != 0 && (bits & (bits - 1)) == 0 && HasAll(value, n.value)) names.push_back(std::string(n.name));

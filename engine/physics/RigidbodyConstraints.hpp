@@ -8,6 +8,7 @@
 
 namespace spn {
 
+class Json;
 class LoadContext;
 template <class T>
 struct FieldCodec;
@@ -58,7 +59,7 @@ constexpr auto EnumNames(RigidbodyConstraints) {
 // A name, a list of names (["FreezePositionY", "FreezeRotation"]), or the bits as a number.
 template <>
 struct FieldCodec<RigidbodyConstraints> {
-    static void Read(const nlohmann::json& j, RigidbodyConstraints& out, LoadContext& ctx);
+    static void Read(const Json& j, RigidbodyConstraints& out, LoadContext& ctx);
     static nlohmann::json Write(const RigidbodyConstraints& value);
 };
 

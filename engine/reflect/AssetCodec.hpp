@@ -18,11 +18,11 @@ struct FieldCodec<std::shared_ptr<A>> {
             return;
         }
         if (!j.is_string()) ThrowExpected(j, "an asset path");
-        std::shared_ptr<Asset> loaded = ctx.LoadAsset(std::type_index(typeid(A)), j.get_ref<const std::string&>());
+        std::shared_ptr<Asset> loaded = ctx.LoadAsset(std::type_index(typeid(A)), j.str());
         out = std::dynamic_pointer_cast<A>(loaded);
         if (loaded && !out) throw LoadError("asset \"" + j.get<std::string>() + "\" is of another type", &j);
     }
-    static Json Write(const std::shared_ptr<A>& asset) { return asset ? Json(asset->path) : Json(); }
+    static JsonValue Write(const std::shared_ptr<A>& asset) { return asset ? JsonValue(asset->path) : JsonValue(); }
 };
 
 }  // namespace spn

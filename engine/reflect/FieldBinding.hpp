@@ -40,9 +40,9 @@ FieldInfo MakeMemberField(std::string name, V C::*member) {
     };
     f.check = &CheckField<V>;
     if constexpr (HasFieldWriter<V>)
-        f.write = [member](const void* owner) { return Json(FieldCodec<V>::Write(Owner::From(owner)->*member)); };
+        f.write = [member](const void* owner) { return JsonValue(FieldCodec<V>::Write(Owner::From(owner)->*member)); };
     else
-        f.write = [](const void*) { return Json(); };
+        f.write = [](const void*) { return JsonValue(); };
     if constexpr (HasFieldCopy<V> || std::is_copy_assignable_v<V>)
         f.copy = [member](void* to, const void* from, const CopyRemap& remap) {
             CopyFieldValue(Owner::From(from)->*member, Owner::From(to)->*member, remap);
@@ -68,10 +68,10 @@ FieldInfo MakeAccessorField(std::string name, G getter, S setter) {
     f.check = &CheckField<V>;
     if constexpr (HasFieldWriter<V>)
         f.write = [getter](const void* owner) {
-            return Json(FieldCodec<V>::Write(std::invoke(getter, *Owner::From(owner))));
+            return JsonValue(FieldCodec<V>::Write(std::invoke(getter, *Owner::From(owner))));
         };
     else
-        f.write = [](const void*) { return Json(); };
+        f.write = [](const void*) { return JsonValue(); };
     if constexpr (std::is_copy_constructible_v<V>)
         f.copy = [getter, setter](void* to, const void* from, const CopyRemap& remap) {
             Self& target = *Owner::From(to);

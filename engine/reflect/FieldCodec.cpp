@@ -94,7 +94,7 @@ void FieldCodec<glm::vec4>::Read(const Json& j, glm::vec4& out, LoadContext&) {
         ReadNumbers<4>(j, &out.x, what);
         return;
     }
-    const std::string& text = j.get_ref<const std::string&>();
+    const std::string_view text = j.str();
     if ((text.size() != 7 && text.size() != 9) || text[0] != '#') ThrowExpected(j, what);
     float channels[4] = {0, 0, 0, 1};
     for (size_t c = 0; c * 2 + 1 < text.size(); ++c) {
@@ -111,9 +111,9 @@ void FieldCodec<glm::quat>::Read(const Json& j, glm::quat& out, LoadContext&) {
     out = math::Euler(degrees);
 }
 
-Json FieldCodec<glm::quat>::Write(const glm::quat& q) {
+JsonValue FieldCodec<glm::quat>::Write(const glm::quat& q) {
     const glm::vec3 e = math::EulerAngles(q);
-    return Json::array({e.x, e.y, e.z});
+    return JsonValue::array({e.x, e.y, e.z});
 }
 
 }  // namespace spn

@@ -11,6 +11,7 @@
 #include "engine/reflect/CopyRemap.hpp"
 #include "engine/reflect/EnumNames.hpp"
 #include "engine/reflect/Json.hpp"
+#include "engine/reflect/JsonValue.hpp"
 #include "engine/reflect/LoadContext.hpp"
 
 namespace spn {
@@ -18,7 +19,7 @@ namespace spn {
 // How a field type is read from a scene file (and written back for display). A codec is
 //     template <> struct spn::FieldCodec<MyType> {
 //         static void Read(const Json& j, MyType& out, LoadContext& ctx);   // throws LoadError
-//         static Json Write(const MyType& value);                           // optional
+//         static JsonValue Write(const MyType& value);                           // optional
 //         static void Copy(const MyType& from, MyType& to, const CopyRemap&); // optional
 //     };
 // Read replaces the value; records keep the fields the JSON leaves out. Copy is for values
@@ -33,7 +34,7 @@ concept HasFieldCodec = requires(const Json& j, T& out, LoadContext& ctx) {
 
 template <class T>
 concept HasFieldWriter = requires(const T& value) {
-    { FieldCodec<T>::Write(value) } -> std::convertible_to<Json>;
+    { FieldCodec<T>::Write(value) } -> std::convertible_to<JsonValue>;
 };
 
 template <class T>
@@ -61,44 +62,44 @@ float ReadFloat(const Json& j, std::string_view what);
 template <>
 struct FieldCodec<bool> {
     static void Read(const Json& j, bool& out, LoadContext& ctx);
-    static Json Write(const bool& value) { return value; }
+    static JsonValue Write(const bool& value) { return value; }
 };
 template <>
 struct FieldCodec<int> {
     static void Read(const Json& j, int& out, LoadContext& ctx);
-    static Json Write(const int& value) { return value; }
+    static JsonValue Write(const int& value) { return value; }
 };
 template <>
 struct FieldCodec<float> {
     static void Read(const Json& j, float& out, LoadContext& ctx);
-    static Json Write(const float& value) { return value; }
+    static JsonValue Write(const float& value) { return value; }
 };
 template <>
 struct FieldCodec<std::string> {
     static void Read(const Json& j, std::string& out, LoadContext& ctx);
-    static Json Write(const std::string& value) { return value; }
+    static JsonValue Write(const std::string& value) { return value; }
 };
 template <>
 struct FieldCodec<glm::vec2> {
     static void Read(const Json& j, glm::vec2& out, LoadContext& ctx);
-    static Json Write(const glm::vec2& v) { return Json::array({v.x, v.y}); }
+    static JsonValue Write(const glm::vec2& v) { return JsonValue::array({v.x, v.y}); }
 };
 template <>
 struct FieldCodec<glm::vec3> {
     static void Read(const Json& j, glm::vec3& out, LoadContext& ctx);
-    static Json Write(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+    static JsonValue Write(const glm::vec3& v) { return JsonValue::array({v.x, v.y, v.z}); }
 };
 // Also a colour: [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct FieldCodec<glm::vec4> {
     static void Read(const Json& j, glm::vec4& out, LoadContext& ctx);
-    static Json Write(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static JsonValue Write(const glm::vec4& v) { return JsonValue::array({v.x, v.y, v.z, v.w}); }
 };
 // Euler degrees [x, y, z], applied Z, X, Y.
 template <>
 struct FieldCodec<glm::quat> {
     static void Read(const Json& j, glm::quat& out, LoadContext& ctx);
-    static Json Write(const glm::quat& q);
+    static JsonValue Write(const glm::quat& q);
 };
 
 // Enums: the name from EnumNames, or the number.
@@ -110,7 +111,7 @@ struct FieldCodec<E> {
         if constexpr (NamedEnum<E>) {
             const auto names = EnumNames(E{});
             if (j.is_string()) {
-                const auto& text = j.get_ref<const std::string&>();
+                const auto& text = j.str();
                 for (const auto& n : names)
                     if (n.name == text) {
                         out = n.value;
@@ -118,7 +119,7 @@ struct FieldCodec<E> {
                     }
                 std::string known;
                 for (const auto& n : names) known += (known.empty() ? "" : ", ") + std::string(n.name);
-                throw LoadError("unknown name \"" + text + "\" (one of: " + known + ")", &j);
+                throw LoadError("unknown name \"" + std::string(text) + "\" (one of: " + known + ")", &j);
             }
             if (j.is_number_integer()) {
                 const long long number =
@@ -137,7 +138,7 @@ struct FieldCodec<E> {
                                                  static_cast<long long>(std::numeric_limits<U>::max())));
         }
     }
-    static Json Write(const E& value) {
+    static JsonValue Write(const E& value) {
         if constexpr (NamedEnum<E>)
             for (const auto& n : EnumNames(E{}))
                 if (n.value == value) return std::string(n.name);
@@ -164,8 +165,8 @@ struct FieldCodec<std::vector<T>> {
         }
         out = std::move(items);
     }
-    static Json Write(const std::vector<T>& values) requires HasFieldWriter<T> {
-        Json out = Json::array();
+    static JsonValue Write(const std::vector<T>& values) requires HasFieldWriter<T> {
+        JsonValue out = JsonValue::array();
         for (const auto& v : values) out.push_back(FieldCodec<T>::Write(v));
         return out;
     }

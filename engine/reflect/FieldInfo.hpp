@@ -6,6 +6,7 @@
 
 #include "engine/reflect/CopyRemap.hpp"
 #include "engine/reflect/Json.hpp"
+#include "engine/reflect/JsonValue.hpp"
 #include "engine/reflect/LoadContext.hpp"
 
 namespace spn {
@@ -20,7 +21,7 @@ struct FieldInfo {
     // Decodes j into a scratch value and drops it: validates a file before anything is built.
     std::function<void(const Json& j, LoadContext& ctx)> check;
     // The field's current value as JSON; null when the type has no writer.
-    std::function<Json(const void* owner)> write;
+    std::function<JsonValue(const void* owner)> write;
     // Copies the field from one owner to another of the same type (a copy of live objects);
     // references are redirected through `remap`. Null when the type cannot be copied.
     std::function<void(void* to, const void* from, const CopyRemap& remap)> copy;

@@ -1,10 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/reflect/Json.hpp"
 
@@ -14,28 +14,29 @@ namespace spn {
 inline constexpr size_t kMaxJsonDepth = 512;
 
 // A parsed JSON file that can tell the line of every value in it, so a message about a value
-// can say where it is. Comments are allowed. The lines are found only when a message first asks
-// (a second pass over the kept text), so a file that loads cleanly costs one bare parse. Held
-// by pointer: the line table points into root.
+// can say where it is. Comments are allowed. Held by pointer: its values point into it.
 struct JsonSource {
-    std::string file;  // as messages name it
-    Json root;
-    std::string text;  // what root was parsed from
+    JsonSource(std::string file, JsonDocument document, std::vector<uint32_t> newlines);
+    JsonSource(const JsonSource&) = delete;
+    JsonSource& operator=(const JsonSource&) = delete;
 
-    // The line of a value of this file; 0 when it is not one of them.
+    std::string file;  // as messages name it
+    const JsonDocument document;
+    const Json& root;
+
+    // The line of a value of this file (of its key, for a member); 0 when it is not one of them.
     int LineOf(const Json* value) const;
     // "file:line: reason" (or "file: reason" when the line is unknown).
     std::string Where(const Json* value) const;
     std::string Message(const Json* value, std::string_view reason) const;
 
 private:
-    mutable std::once_flag linesFound_;  // loads on other threads may ask too
-    mutable std::unordered_map<const Json*, int> lines_;
+    std::vector<uint32_t> newlines_;  // offsets of the text's line breaks
 };
 
 // Parses text; on failure returns null and sets `error` to "file:line: reason". A key
 // given twice in one object, or nesting past kMaxJsonDepth, is a failure.
-std::unique_ptr<JsonSource> ParseJsonSource(std::string text, std::string file, std::string& error);
+std::unique_ptr<JsonSource> ParseJsonSource(std::string_view text, std::string file, std::string& error);
 // Reads and parses a file; `file` is the name messages use.
 std::unique_ptr<JsonSource> ReadJsonSource(const std::filesystem::path& path, std::string file, std::string& error);
 

@@ -32,11 +32,11 @@ Argument ReadParameter(const Json& j, LoadContext& ctx) {
     return ParameterOf<P>::To(value);
 }
 template <class P>
-Json WriteParameter(const Argument& a) {
+JsonValue WriteParameter(const Argument& a) {
     if constexpr (HasFieldWriter<P>) {
         if (auto value = ParameterOf<P>::From(a)) return FieldCodec<P>::Write(*value);
     }
-    return Json();
+    return JsonValue();
 }
 
 template <>
@@ -124,9 +124,9 @@ template <class T>
 struct ReferenceParameter {
     static constexpr ArgumentKind kind = ArgumentKind::Reference;
     static Argument Read(const Json& j, LoadContext& ctx) { return ReadReferenceParameter<T>(j, ctx); }
-    static Json Write(const Argument& a) {
+    static JsonValue Write(const Argument& a) {
         const auto* ref = std::get_if<Ref<Object>>(&a);
-        return ref ? WriteObjectRef(ref->Get()) : Json();
+        return ref ? WriteObjectRef(ref->Get()) : JsonValue();
     }
 };
 template <class T>
@@ -195,7 +195,7 @@ Argument ReadConstant(const Json& j, LoadContext& ctx) {
         return ReadParameter<P>(j, ctx);
 }
 template <class P>
-Json WriteConstant(const Argument& a) {
+JsonValue WriteConstant(const Argument& a) {
     if constexpr (ReadsItsOwnConstants<P>)
         return ParameterOf<P>::Write(a);
     else

@@ -6,6 +6,7 @@
 
 #include "engine/reflect/Argument.hpp"
 #include "engine/reflect/Json.hpp"
+#include "engine/reflect/JsonValue.hpp"
 #include "engine/reflect/LoadContext.hpp"
 
 namespace spn {
@@ -19,7 +20,7 @@ struct ParameterInfo {
     // a reference resolved, a record read); throws LoadError as a field of that type would.
     std::function<Argument(const Json& j, LoadContext& ctx)> read;
     // The constant as a scene file gives it; null when it does not fit the parameter.
-    std::function<Json(const Argument& argument)> write;
+    std::function<JsonValue(const Argument& argument)> write;
 };
 
 // One registered operation: a name, its parameters (none, one or several), and the call.

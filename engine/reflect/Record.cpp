@@ -41,20 +41,20 @@ const FieldInfo* RecordInfo::FindField(std::string_view name) const {
 void ReadRecordFields(const RecordInfo& info, const Json& j, void* record, LoadContext& ctx) {
     if (!j.is_object()) ThrowExpected(j, "an object");
     for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
+        const std::string_view key = it.key();
         const Json& value = *it;
         const FieldInfo* field = info.FindField(key);
-        if (!field) throw LoadError("unknown field \"" + key + "\"", &value);
+        if (!field) throw LoadError("unknown field \"" + std::string(key) + "\"", &value);
         try {
             field->read(record, value, ctx);
         } catch (const LoadError& e) {
-            throw LoadError(key + ": " + e.what(), e.where ? e.where : &value);
+            throw LoadError(std::string(key) + ": " + e.what(), e.where ? e.where : &value);
         }
     }
 }
 
-Json WriteRecordFields(const RecordInfo& info, const void* record) {
-    Json out = Json::object();
+JsonValue WriteRecordFields(const RecordInfo& info, const void* record) {
+    JsonValue out = JsonValue::object();
     for (const FieldInfo& f : info.fields) out[f.name] = f.write(record);
     return out;
 }

@@ -58,14 +58,14 @@ const RecordInfo& RecordInfoOf() {
 // Reads the fields an object names into `record`, keeping the others; throws LoadError for
 // unknown fields and bad values.
 void ReadRecordFields(const RecordInfo& info, const Json& j, void* record, LoadContext& ctx);
-Json WriteRecordFields(const RecordInfo& info, const void* record);
+JsonValue WriteRecordFields(const RecordInfo& info, const void* record);
 void CopyRecordFields(const RecordInfo& info, void* to, const void* from, const CopyRemap& remap);
 
 template <class R>
 requires DescribedRecord<R>
 struct FieldCodec<R> {
     static void Read(const Json& j, R& out, LoadContext& ctx) { ReadRecordFields(RecordInfoOf<R>(), j, &out, ctx); }
-    static Json Write(const R& value) { return WriteRecordFields(RecordInfoOf<R>(), &value); }
+    static JsonValue Write(const R& value) { return WriteRecordFields(RecordInfoOf<R>(), &value); }
     // Whole first, so members the record does not describe come along too.
     static void Copy(const R& from, R& to, const CopyRemap& remap) {
         if constexpr (std::is_copy_assignable_v<R>) to = from;

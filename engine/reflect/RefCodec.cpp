@@ -5,12 +5,12 @@
 
 namespace spn {
 
-Json WriteObjectRef(const Object* target) {
+JsonValue WriteObjectRef(const Object* target) {
     if (!target) return nullptr;
-    if (const auto* go = dynamic_cast<const GameObject*>(target)) return Json{{"ref", go->name}};
+    if (const auto* go = dynamic_cast<const GameObject*>(target)) return JsonValue{{"ref", go->name}};
     if (const auto* c = dynamic_cast<const Component*>(target)) {
         const TypeInfo* type = c->Type();
-        return Json{{"ref", c->gameObject().name}, {"component", type ? type->name : DemangledName(typeid(*c))}};
+        return JsonValue{{"ref", c->gameObject().name}, {"component", type ? type->name : DemangledName(typeid(*c))}};
     }
     return nullptr;
 }

@@ -12,7 +12,7 @@ class GameObject;
 struct TypeInfo;
 
 // For display: {"ref": object name[, "component": type]} or null.
-Json WriteObjectRef(const Object* target);
+JsonValue WriteObjectRef(const Object* target);
 // The C++ name of a referenced type, for messages ("Ref<Rigidbody>").
 std::string RefTypeName(std::type_index type);
 
@@ -45,7 +45,7 @@ requires(std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) struc
             out.Reset(dynamic_cast<T*>(c));
         }
     }
-    static Json Write(const Ref<T>& ref) { return WriteObjectRef(ref.Get()); }
+    static JsonValue Write(const Ref<T>& ref) { return WriteObjectRef(ref.Get()); }
     static void Copy(const Ref<T>& from, Ref<T>& to, const CopyRemap& remap) {
         to.Reset(dynamic_cast<T*>(remap.Map(from.Get())));
     }

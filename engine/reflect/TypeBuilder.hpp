@@ -52,7 +52,7 @@ public:
 
     // The scene must give `field` a value; `what` says in the checker's words what it is for.
     TypeBuilder& Needs(std::string field, std::string what) {
-        info_.needs.emplace_back([field = std::move(field), what = std::move(what)](const Json& given) {
+        info_.needs.emplace_back([field = std::move(field), what = std::move(what)](const GivenValues& given) {
             return IsGiven(given, field) ? std::string() : what + " (" + field + ")";
         });
         return *this;

@@ -141,7 +141,7 @@ std::shared_ptr<Material> ParseMaterial(const Json& json, const TextureLookup& l
                     return fail("\"renderMode\" is one of \"Opaque\", \"Cutout\", \"Transparent\", \"Additive\"");
             } else if (key == "textureScale" || key == "textureOffset") {
                 if (!ParseVec2(value, key == "textureScale" ? m->textureScale : m->textureOffset))
-                    return fail("\"" + key + "\" expects [x, y]");
+                    return fail("\"" + std::string(key) + "\" expects [x, y]");
             } else if (key == "cutoff") {
                 if (!value.is_number()) return fail("\"cutoff\" expects a number");
                 m->cutoff = ReadFloat(value, "a number");
@@ -151,25 +151,25 @@ std::shared_ptr<Material> ParseMaterial(const Json& json, const TextureLookup& l
             } else if (key == "floats") {
                 if (!value.is_object()) return fail("\"floats\" expects an object of numbers");
                 for (const auto& [name, f] : value.items()) {
-                    if (!f.is_number()) return fail("\"floats\".\"" + name + "\" expects a number");
-                    m->floats[name] = ReadFloat(f, "a number");
+                    if (!f.is_number()) return fail("\"floats\".\"" + std::string(name) + "\" expects a number");
+                    m->floats[std::string(name)] = ReadFloat(f, "a number");
                 }
             } else if (key == "colors") {
                 if (!value.is_object()) return fail("\"colors\" expects an object of colours");
                 for (const auto& [name, c] : value.items()) {
                     glm::vec4 colour;
-                    if (!ParseColor(c, colour, &why)) return fail("\"colors\".\"" + name + "\": " + why);
-                    m->colors[name] = colour;
+                    if (!ParseColor(c, colour, &why)) return fail("\"colors\".\"" + std::string(name) + "\": " + why);
+                    m->colors[std::string(name)] = colour;
                 }
             } else {
-                return fail("unknown key \"" + key +
+                return fail("unknown key \"" + std::string(key) +
                             "\" (known: name, color, texture, renderMode, textureScale, "
                             "textureOffset, cutoff, unlit, floats, colors)");
             }
         } catch (const LoadError& e) {
             // The number readers throw, naming the range; the message points at the number refused.
             if (e.where) current = e.where;
-            return fail("\"" + key + "\": " + e.what());
+            return fail("\"" + std::string(key) + "\": " + e.what());
         }
     }
     return m;

@@ -6,14 +6,14 @@
 
 namespace spn {
 
-int SceneDocument::Find(int scope, const std::string& id) const {
+int SceneDocument::Find(int scope, std::string_view id) const {
     if (scope < 0 || scope >= static_cast<int>(scopes.size())) return -1;
     auto it = scopes[static_cast<size_t>(scope)].find(id);
     return it == scopes[static_cast<size_t>(scope)].end() ? -1 : it->second;
 }
 
 int CheckContext::FindReferenced(const SceneDocument& doc, int scope, const Json& ref) {
-    const Json& id = ref.at("ref");
+    const Json& id = ref["ref"];
     if (!id.is_string()) ThrowExpected(id, "an object id");
     const int index = doc.Find(scope, id.get<std::string>());
     if (index < 0) throw LoadError("dangling reference: no object with id \"" + id.get<std::string>() + "\"", &id);

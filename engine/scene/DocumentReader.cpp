@@ -37,7 +37,7 @@ void DocumentReader::ReadScene(std::shared_ptr<const JsonSource> source) {
     const Json& root = src.root;
     if (!root.is_object()) return Error(src, &root, "a scene is an object {\"name\", \"objects\"}");
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "name" && it.key() != "objects") Error(src, &*it, "unknown key \"" + it.key() + "\"");
+        if (it.key() != "name" && it.key() != "objects") Error(src, &*it, "unknown key \"" + std::string(it.key()) + "\"");
     if (const Json* name = Member(root, "name")) {
         if (name->is_string())
             doc_->name = name->get<std::string>();
@@ -63,7 +63,9 @@ void DocumentReader::ReadChildren(const Json& j, const JsonSource& src, int pare
                                   const std::string& idPrefix) {
     if (!j.is_array()) return Error(src, &j, "expects an array of objects, got " + DescribeJson(j));
     // Pushed last first, so objects are read (and numbered) in the file's order, depth first.
-    for (auto it = j.rbegin(); it != j.rend(); ++it) queued_.push_back({&*it, &src, parent, scope, idPrefix});
+    const size_t first = queued_.size();
+    for (const Json& entry : j) queued_.push_back({&entry, &src, parent, scope, idPrefix});
+    std::reverse(queued_.begin() + static_cast<std::ptrdiff_t>(first), queued_.end());
 }
 
 void DocumentReader::ReadQueued() {
@@ -74,15 +76,15 @@ void DocumentReader::ReadQueued() {
     }
 }
 
-void DocumentReader::RegisterId(const std::string& id, int object, int scope, const JsonSource& src, const Json& at) {
+void DocumentReader::RegisterId(std::string_view id, int object, int scope, const JsonSource& src, const Json& at) {
     auto& ids = doc_->scopes[static_cast<size_t>(scope)];
     if (auto it = ids.find(id); it != ids.end()) {
         const Json* first = idAt_[static_cast<size_t>(it->second)];
         const int line = first ? src.LineOf(first) : 0;
         return Error(src, &at,
-                     "duplicate id \"" + id + "\"" + (line > 0 ? " (first at line " + std::to_string(line) + ")" : ""));
+                     "duplicate id \"" + std::string(id) + "\"" + (line > 0 ? " (first at line " + std::to_string(line) + ")" : ""));
     }
-    ids.emplace(id, object);
+    ids.emplace(std::string(id), object);
 }
 
 void DocumentReader::ReadObject(const Json& j, const JsonSource& src, int parent, int scope,
@@ -94,7 +96,7 @@ void DocumentReader::ReadObject(const Json& j, const JsonSource& src, int parent
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) ==
             std::end(keys))
-            Error(src, &*it, "unknown key \"" + it.key() + "\"");
+            Error(src, &*it, "unknown key \"" + std::string(it.key()) + "\"");
 
     const int index = static_cast<int>(doc_->objects.size());
     doc_->objects.emplace_back();
@@ -139,7 +141,7 @@ void DocumentReader::ReadObjectProperties(const Json& j, const JsonSource& src, 
             return Error(src, transform, "transform: expects an object, got " + DescribeJson(*transform));
         for (auto it = transform->begin(); it != transform->end(); ++it)
             if (it.key() != "position" && it.key() != "rotation" && it.key() != "scale")
-                Error(src, &*it, "transform: unknown key \"" + it.key() + "\"");
+                Error(src, &*it, "transform: unknown key \"" + std::string(it.key()) + "\"");
         auto readTransform = [&](const char* key, auto& out) {
             const Json* value = Member(*transform, key);
             if (!value) return;
@@ -193,11 +195,11 @@ void DocumentReader::ReadComponents(const Json& j, const JsonSource& src, int ob
     }
 }
 
-void DocumentReader::SetField(int object, int component, const std::string& key, const Json& value,
+void DocumentReader::SetField(int object, int component, std::string_view key, const Json& value,
                               const JsonSource& src, int scope) {
     ComponentSpec& spec = doc_->objects[static_cast<size_t>(object)].components[static_cast<size_t>(component)];
     const FieldInfo* field = spec.type->FindField(key);
-    if (!field) return Error(src, &value, spec.type->name + " has no field \"" + key + "\"");
+    if (!field) return Error(src, &value, spec.type->name + " has no field \"" + std::string(key) + "\"");
     FieldValue fv{field, &value, &src, scope};
     auto existing =
         std::find_if(spec.fields.begin(), spec.fields.end(), [&](const FieldValue& f) { return f.field == field; });
@@ -220,7 +222,7 @@ void DocumentReader::ReadPrefabInstance(const Json& j, const JsonSource& src, in
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) ==
             std::end(keys))
-            Error(src, &*it, "unknown key \"" + it.key() + "\"");
+            Error(src, &*it, "unknown key \"" + std::string(it.key()) + "\"");
     const Json& path = j["prefab"];
     if (!path.is_string()) return Error(src, &path, "prefab: expects a path, got " + DescribeJson(path));
     std::string failure;
@@ -272,7 +274,7 @@ void DocumentReader::ReadOverrides(const Json& j, const JsonSource& src, int inn
     for (auto it = j.begin(); it != j.end(); ++it) {
         const int object = doc_->Find(innerScope, it.key());
         if (object < 0) {
-            Error(src, &*it, "overrides: the prefab has no object with id \"" + it.key() + "\"");
+            Error(src, &*it, "overrides: the prefab has no object with id \"" + std::string(it.key()) + "\"");
             continue;
         }
         const Json& entry = *it;
@@ -284,7 +286,7 @@ void DocumentReader::ReadOverrides(const Json& j, const JsonSource& src, int inn
             static const char* const allowed[] = {"name", "tag", "layer", "active", "transform", "components"};
             if (std::find_if(std::begin(allowed), std::end(allowed), [&](const char* k) { return key.key() == k; }) ==
                 std::end(allowed))
-                Error(src, &*key, "overrides: unknown key \"" + key.key() + "\"");
+                Error(src, &*key, "overrides: unknown key \"" + std::string(key.key()) + "\"");
         }
         ReadObjectProperties(entry, src, doc_->objects[static_cast<size_t>(object)]);
         const Json* components = Member(entry, "components");
@@ -299,11 +301,11 @@ void DocumentReader::ReadOverrides(const Json& j, const JsonSource& src, int inn
             auto found = std::find_if(specs.begin(), specs.end(),
                                       [&](const ComponentSpec& s) { return type && s.type->IsA(*type); });
             if (!type || found == specs.end()) {
-                Error(src, &*c, "overrides: prefab object \"" + it.key() + "\" has no " + c.key());
+                Error(src, &*c, "overrides: prefab object \"" + std::string(it.key()) + "\" has no " + std::string(c.key()));
                 continue;
             }
             if (!c->is_object()) {
-                Error(src, &*c, "overrides: expects the fields of " + c.key() + " as an object");
+                Error(src, &*c, "overrides: expects the fields of " + std::string(c.key()) + " as an object");
                 continue;
             }
             const int component = static_cast<int>(found - specs.begin());
@@ -312,7 +314,7 @@ void DocumentReader::ReadOverrides(const Json& j, const JsonSource& src, int inn
                     if (f->is_boolean())
                         specs[static_cast<size_t>(component)].enabled = f->get<bool>();
                     else
-                        Error(src, &*f, c.key() + ".enabled: expects true or false, got " + DescribeJson(*f));
+                        Error(src, &*f, std::string(c.key()) + ".enabled: expects true or false, got " + DescribeJson(*f));
                     continue;
                 }
                 SetField(object, component, f.key(), *f, src, scope);

@@ -42,9 +42,9 @@ private:
     void ReadChildren(const Json& j, const JsonSource& src, int parent, int scope, const std::string& idPrefix);
     void ReadQueued();
     void ReadOverrides(const Json& j, const JsonSource& src, int innerScope, int scope);
-    void SetField(int object, int component, const std::string& key, const Json& value, const JsonSource& src,
+    void SetField(int object, int component, std::string_view key, const Json& value, const JsonSource& src,
                   int scope);
-    void RegisterId(const std::string& id, int object, int scope, const JsonSource& src, const Json& at);
+    void RegisterId(std::string_view id, int object, int scope, const JsonSource& src, const Json& at);
     void Error(const JsonSource& src, const Json* at, const std::string& reason);
 
     AssetCache& assets_;

@@ -14,8 +14,8 @@ void CheckNeeds(const SceneDocument& doc, std::vector<std::string>& findings) {
             const std::vector<const SceneNeed*> needs = component.type->AllNeeds();
             if (needs.empty()) continue;
             // The values as the file gives them, overrides applied.
-            Json given = Json::object();
-            for (const FieldValue& f : component.fields) given[f.field->name] = *f.value;
+            GivenValues given;
+            for (const FieldValue& f : component.fields) given.Add(f.field->name, *f.value);
             for (const SceneNeed* need : needs) {
                 const std::string unmet = (*need)(given);
                 if (unmet.empty()) continue;

@@ -56,12 +56,17 @@ struct SceneDocument {
     std::string file;
     std::vector<ObjectSpec> objects;
     // Per scope, id -> index in objects. Scope 0 is the file's own.
-    std::vector<std::unordered_map<std::string, int>> scopes;
+    struct IdHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+    };
+    using Ids = std::unordered_map<std::string, int, IdHash, std::equal_to<>>;
+    std::vector<Ids> scopes;
     // The files whose values the specs point into, kept alive with them.
     std::vector<std::shared_ptr<const JsonSource>> sources;
     std::vector<std::shared_ptr<const void>> keepAlive;  // prefabs used, so their files stay
 
-    int Find(int scope, const std::string& id) const;
+    int Find(int scope, std::string_view id) const;
 };
 
 class AssetCache;

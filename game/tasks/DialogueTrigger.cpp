@@ -19,8 +19,9 @@ void DialogueTrigger::TriggerDialogue() {
 
 SPN_REGISTER_COMPONENT(spn::game::DialogueTrigger, [](spn::TypeBuilder<spn::game::DialogueTrigger>& t) {
     t.Field("dialogues", &spn::game::DialogueTrigger::dialogues);
-    t.Needs([](const spn::Json& given) {
-        const bool hasFocus = given.contains("dialogues") && spn::IsGiven(given["dialogues"], "Focus");
+    t.Needs([](const spn::GivenValues& given) {
+        const spn::Json* dialogues = given.Find("dialogues");
+        const bool hasFocus = dialogues && spn::IsGiven(*dialogues, "Focus");
         return hasFocus ? std::string() : std::string("the conversation's focus camera (dialogues.Focus)");
     });
     t.Operation("TriggerDialogue", &spn::game::DialogueTrigger::TriggerDialogue);

@@ -20,9 +20,9 @@ int BuildIdentifiers::Read(const JsonSource& source) {
     int problems = 0;
     for (const auto& [key, value] : it->items()) {
         if (value.is_string()) {
-            values_[key] = value.get<std::string>();
+            values_[std::string(key)] = value.get<std::string>();
         } else if (value.is_number_integer()) {
-            values_[key] = value.dump();  // exact, however long
+            values_[std::string(key)] = value.dump();  // exact, however long
         } else {
             LogWarning(source.Message(
                 &value,

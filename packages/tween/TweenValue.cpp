@@ -36,9 +36,9 @@ void FieldCodec<TweenValue>::Read(const Json& j, TweenValue& out, LoadContext& c
     }
 }
 
-Json FieldCodec<TweenValue>::Write(const TweenValue& v) {
+JsonValue FieldCodec<TweenValue>::Write(const TweenValue& v) {
     if (v.count <= 1) return v.value.x;
-    Json out = Json::array();
+    JsonValue out = JsonValue::array();
     for (int i = 0; i < v.count && i < 4; ++i) out.push_back(v.value[i]);
     return out;
 }

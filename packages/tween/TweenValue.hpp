@@ -26,7 +26,7 @@ struct TweenValue {
 template <>
 struct FieldCodec<TweenValue> {
     static void Read(const Json& j, TweenValue& out, LoadContext& ctx);
-    static Json Write(const TweenValue& v);
+    static JsonValue Write(const TweenValue& v);
 };
 
 }  // namespace spn

@@ -19,7 +19,7 @@ struct AxisDamping {
 template <>
 struct FieldCodec<AxisDamping> {
     static void Read(const Json& j, AxisDamping& out, LoadContext& ctx);
-    static Json Write(const AxisDamping& value) { return FieldCodec<glm::vec3>::Write(value.seconds); }
+    static JsonValue Write(const AxisDamping& value) { return FieldCodec<glm::vec3>::Write(value.seconds); }
 };
 
 }  // namespace spn

@@ -5,6 +5,7 @@
 #include "engine/physics/LayerMask.hpp"
 #include "engine/physics/RigidbodyConstraints.hpp"
 #include "engine/reflect/FieldCodec.hpp"
+#include "support/JsonOf.hpp"
 
 namespace spn {
 namespace {
@@ -23,7 +24,7 @@ public:
 template <class T>
 std::string Read(const char* text, T& out) {
     NoScene ctx;
-    const Json j = Json::parse(text);
+    const test::JsonOf j(text);
     try {
         FieldCodec<T>::Read(j, out, ctx);
     } catch (const LoadError& e) {
@@ -82,9 +83,9 @@ TEST(PhysicsCodecs, ConstraintsAreNamesListsOrKnownBits) {
             EXPECT_EQ(value, c.value);
         }
     }
-    EXPECT_EQ(FieldCodec<C>::Write(C::FreezeAll), Json("FreezeAll"));
+    EXPECT_EQ(FieldCodec<C>::Write(C::FreezeAll), JsonValue("FreezeAll"));
     EXPECT_EQ(FieldCodec<C>::Write(C::FreezePositionY | C::FreezeRotationX),
-              Json::parse("[\"FreezePositionY\", \"FreezeRotationX\"]"));
+              JsonValue::parse("[\"FreezePositionY\", \"FreezeRotationX\"]"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/reflect/Registry.hpp"
+#include "support/JsonOf.hpp"
 
 #include <gtest/gtest.h>
 
@@ -138,8 +139,8 @@ public:
     std::map<std::string, GameObject*> objects;
 
     GameObject* ResolveObject(const Json& ref) override {
-        auto it = objects.find(ref.at("ref").get<std::string>());
-        if (it == objects.end()) throw LoadError("no object \"" + ref.at("ref").get<std::string>() + "\"", &ref);
+        auto it = objects.find(ref["ref"].get<std::string>());
+        if (it == objects.end()) throw LoadError("no object \"" + ref["ref"].get<std::string>() + "\"", &ref);
         return it->second;
     }
     Component* ResolveComponent(const Json& ref, std::type_index, std::string_view wanted,
@@ -159,17 +160,17 @@ protected:
     const TypeInfo* type = Registry::Get().Find("Probe");
     Probe& probe = world.CreateObject("probe").AddComponent<Probe>();
 
-    void Read(const char* field, const Json& value) {
+    void Read(const char* field, const JsonValue& value) {
         const FieldInfo* f = type->FindField(field);
         ASSERT_NE(f, nullptr) << field;
-        f->read(static_cast<Object*>(&probe), value, ctx);
+        f->read(static_cast<Object*>(&probe), test::JsonOf(value), ctx);
     }
     // The message of the LoadError reading value into field throws ("" when it does not).
-    std::string Refusal(const char* field, const Json& value) {
+    std::string Refusal(const char* field, const JsonValue& value) {
         const FieldInfo* f = type->FindField(field);
         if (!f) return "no field";
         try {
-            f->check(value, ctx);
+            f->check(test::JsonOf(value), ctx);
         } catch (const LoadError& e) {
             return e.what();
         }
@@ -197,15 +198,15 @@ TEST_F(RegistryTest, ReadsEveryKindOfValue) {
     Read("count", 7);
     Read("speed", 2.5);
     Read("label", "hello");
-    Read("v2", Json::array({1, 2}));
-    Read("v3", Json::array({1, 2, 3}));
+    Read("v2", JsonValue::array({1, 2}));
+    Read("v3", JsonValue::array({1, 2, 3}));
     Read("colour", "#FF8000");
-    Read("turn", Json::array({0, 90, 0}));
-    Read("tags", Json::array({"a", "b"}));
-    Read("switches", Json::array({true, false, true}));
-    Read("target", Json{{"ref", "o"}});
-    Read("anchor", Json{{"ref", "o"}});
-    Read("other", Json{{"ref", "o"}, {"component", "Probe"}});
+    Read("turn", JsonValue::array({0, 90, 0}));
+    Read("tags", JsonValue::array({"a", "b"}));
+    Read("switches", JsonValue::array({true, false, true}));
+    Read("target", JsonValue{{"ref", "o"}});
+    Read("anchor", JsonValue{{"ref", "o"}});
+    Read("other", JsonValue{{"ref", "o"}, {"component", "Probe"}});
     Read("volume", 3);
     Read("baseValue", 4);
 
@@ -228,7 +229,7 @@ TEST_F(RegistryTest, ReadsEveryKindOfValue) {
 
     Read("colour", "#00000080");
     EXPECT_NEAR(probe.colour.a, 128.0f / 255.0f, 1e-6f);
-    Read("colour", Json::array({0.1, 0.2, 0.3, 0.4}));
+    Read("colour", JsonValue::array({0.1, 0.2, 0.3, 0.4}));
     EXPECT_FLOAT_EQ(probe.colour.w, 0.4f);
     Read("target", nullptr);
     EXPECT_FALSE(probe.target);
@@ -246,13 +247,13 @@ TEST_F(RegistryTest, EnumsByNameOrNumber) {
 
 TEST_F(RegistryTest, RecordsKeepWhatTheFileLeavesOutAndArraysReplace) {
     probe.line.delay = 9.0f;
-    Read("line", Json{{"text", "hi"}, {"marks", {1, 2}}});
+    Read("line", JsonValue{{"text", "hi"}, {"marks", {1, 2}}});
     EXPECT_EQ(probe.line.text, "hi");
     EXPECT_FLOAT_EQ(probe.line.delay, 9.0f);
     EXPECT_EQ(probe.line.marks, (std::vector<int>{1, 2}));
 
-    Read("lines", Json::array({Json{{"text", "a"}}, Json{{"text", "b"}, {"delay", 1}}}));
-    Read("lines", Json::array({Json{{"text", "c"}}}));
+    Read("lines", JsonValue::array({JsonValue{{"text", "a"}}, JsonValue{{"text", "b"}, {"delay", 1}}}));
+    Read("lines", JsonValue::array({JsonValue{{"text", "c"}}}));
     ASSERT_EQ(probe.lines.size(), 1u);
     EXPECT_EQ(probe.lines[0].text, "c");
 }
@@ -262,24 +263,24 @@ TEST_F(RegistryTest, RefusesValuesOfTheWrongKind) {
     ctx.objects["bare"] = &bare;
     const struct {
         const char* field;
-        Json value;
+        JsonValue value;
         const char* message;
     } cases[] = {
         {"flag", 1, "expects true or false, got the number 1"},
         {"count", 1.5, "expects a whole number"},
         {"speed", "fast", "expects a number, got the string \"fast\""},
         {"label", 3, "expects a string"},
-        {"v3", Json::array({1, 2}), "expects an array of 3 numbers"},
+        {"v3", JsonValue::array({1, 2}), "expects an array of 3 numbers"},
         {"colour", "#12345", "colour"},
         {"turn", "north", "Euler degrees"},
         {"mode", "Quick", "unknown name \"Quick\" (one of: Off, Slow, Fast)"},
         {"mode", 3, "no value numbered 3"},
-        {"tags", Json::array({"a", 2}), "[1]: expects a string"},
-        {"line", Json{{"txt", "x"}}, "unknown field \"txt\""},
-        {"lines", Json::array({Json{{"delay", "soon"}}}), "[0]: delay: expects a number"},
+        {"tags", JsonValue::array({"a", 2}), "[1]: expects a string"},
+        {"line", JsonValue{{"txt", "x"}}, "unknown field \"txt\""},
+        {"lines", JsonValue::array({JsonValue{{"delay", "soon"}}}), "[0]: delay: expects a number"},
         {"target", "o", "expects a reference"},
-        {"target", Json{{"ref", "missing"}}, "no object \"missing\""},
-        {"other", Json{{"ref", "bare"}}, "no Probe on \"bare\""},
+        {"target", JsonValue{{"ref", "missing"}}, "no object \"missing\""},
+        {"other", JsonValue{{"ref", "bare"}}, "no Probe on \"bare\""},
     };
     for (const auto& c : cases)
         EXPECT_NE(Refusal(c.field, c.value).find(c.message), std::string::npos)
@@ -357,31 +358,32 @@ TEST_F(RegistryTest, OperationsTakeAnyNumberOfArguments) {
 TEST_F(RegistryTest, ConstantsAreReadAsFieldsOfTheParametersType) {
     ctx.objects["o"] = &world.CreateObject("o");
     const OperationInfo* aim = type->FindOperation("Aim");
-    const Json constants = Json::parse(R"([{"ref": "o"}, [0, 0, 4], "Fast", {"text": "hi"}])");
+    const test::JsonOf parsed(R"([{"ref": "o"}, [0, 0, 4], "Fast", {"text": "hi"}])");
+    const Json& constants = parsed;
     Arguments arguments;
     for (size_t i = 0; i < constants.size(); ++i) arguments.push_back(aim->parameters[i].read(constants[i], ctx));
     ASSERT_TRUE(aim->Call(probe, arguments));
     EXPECT_EQ(probe.calls, "Aim(o, 4.000000, 5, hi);");
     // Written back for the inspector: what the values are now, as a file would give them.
     EXPECT_EQ(aim->parameters[0].write(arguments[0])["ref"], "o");
-    EXPECT_EQ(aim->parameters[1].write(arguments[1]), constants[1]);
+    EXPECT_EQ(aim->parameters[1].write(arguments[1]), JsonValue::parse(constants[1].dump()));
     EXPECT_EQ(aim->parameters[2].write(arguments[2]), "Fast");
     EXPECT_EQ(aim->parameters[3].write(arguments[3])["text"], "hi");
 
     const struct {
         size_t parameter;
-        Json value;
+        JsonValue value;
         const char* message;
     } refusals[] = {
-        {0, Json{{"ref", "missing"}}, "no object \"missing\""},
-        {1, Json::array({0, 0}), "expects an array of 3 numbers"},
+        {0, JsonValue{{"ref", "missing"}}, "no object \"missing\""},
+        {1, JsonValue::array({0, 0}), "expects an array of 3 numbers"},
         {2, "Quick", "unknown name \"Quick\""},
-        {3, Json{{"txt", "x"}}, "unknown field \"txt\""},
+        {3, JsonValue{{"txt", "x"}}, "unknown field \"txt\""},
     };
     for (const auto& r : refusals) {
         std::string message;
         try {
-            aim->parameters[r.parameter].read(r.value, ctx);
+            aim->parameters[r.parameter].read(test::JsonOf(r.value), ctx);
         } catch (const LoadError& e) {
             message = e.what();
         }
@@ -449,7 +451,7 @@ TEST(RegistryRefusalTest, AFieldOrAnOperationRegisteredTwiceIsRefusedAndTheFirst
     World world;
     TestContext ctx;
     auto& made = world.CreateObject("twice").AddComponent<Twice>();
-    twice->FindField("a")->read(static_cast<Object*>(&made), 4, ctx);
+    twice->FindField("a")->read(static_cast<Object*>(&made), test::JsonOf(JsonValue(4)), ctx);
     EXPECT_EQ(made.a, 4);
     EXPECT_EQ(made.b, 0);
     twice->FindOperation("Go", ArgumentKind::Int)->Call(made, 1);

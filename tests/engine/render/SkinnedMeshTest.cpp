@@ -10,7 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/log/Log.hpp"
-#include "engine/reflect/Json.hpp"
+#include "engine/reflect/JsonValue.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/PrimitiveMeshes.hpp"
 #include "support/Fixtures.hpp"
@@ -87,32 +87,32 @@ TEST(GltfSkinTest, TakesTheBaseColourTextureWithItsSampler) {
 
 TEST(GltfSkinTest, BrokenSkinsGiveAReason) {
     std::ifstream in(test::Fixture("render/skinned.gltf"));
-    const Json original = Json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    const JsonValue original = JsonValue::parse(std::string(std::istreambuf_iterator<char>(in), {}));
     const struct {
         const char* what;
-        void (*edit)(Json&);
+        void (*edit)(JsonValue&);
         const char* reason;
     } cases[] = {
-        {"a weighed joint past the skin", [](Json& j) { j["skins"][0]["joints"] = {0}; },
+        {"a weighed joint past the skin", [](JsonValue& j) { j["skins"][0]["joints"] = {0}; },
          "follows joint 1, past the skin's 1"},
-        {"a joint without a name", [](Json& j) { j["nodes"][1]["name"] = ""; }, "has no name"},
-        {"a skin that is not there", [](Json& j) { j["nodes"][2]["skin"] = 3; }, "skin 3, which does not exist"},
-        {"too many joints", [](Json& j) { j["skins"][0]["joints"] = Json(std::vector<int>(49, 0)); },
+        {"a joint without a name", [](JsonValue& j) { j["nodes"][1]["name"] = ""; }, "has no name"},
+        {"a skin that is not there", [](JsonValue& j) { j["nodes"][2]["skin"] = 3; }, "skin 3, which does not exist"},
+        {"too many joints", [](JsonValue& j) { j["skins"][0]["joints"] = JsonValue(std::vector<int>(49, 0)); },
          "49 joints; a character may have 48 at most"},
-        {"bind matrices of another shape", [](Json& j) { j["skins"][0]["inverseBindMatrices"] = 5; },
+        {"bind matrices of another shape", [](JsonValue& j) { j["skins"][0]["inverseBindMatrices"] = 5; },
          "needs a 4x4 inverse bind matrix"},
         {"the same mesh also unskinned",
-         [](Json& j) {
+         [](JsonValue& j) {
              j["scenes"][0]["nodes"].push_back(3);
              j["nodes"].push_back({{"mesh", 0}});
          },
          "skinned and unskinned meshes"},
-        {"no weights", [](Json& j) { j["meshes"][0]["primitives"][0]["attributes"].erase("WEIGHTS_0"); },
+        {"no weights", [](JsonValue& j) { j["meshes"][0]["primitives"][0]["attributes"].erase("WEIGHTS_0"); },
          "no JOINTS_0 and WEIGHTS_0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Json broken = original;
+        JsonValue broken = original;
         c.edit(broken);
         const std::string text = broken.dump();
         std::string error;
@@ -131,7 +131,7 @@ std::vector<unsigned char> FileBytes(const std::filesystem::path& file) {
 // binary chunk as they are, the last one at its end. The buffer may say it is shorter than that.
 std::vector<unsigned char> GlbWithImages(const std::vector<std::vector<unsigned char>>& images, size_t shortBy = 0) {
     std::vector<unsigned char> bin;
-    Json views = Json::array();
+    JsonValue views = JsonValue::array();
     auto view = [&](const void* data, size_t size) {
         views.push_back({{"buffer", 0}, {"byteOffset", bin.size()}, {"byteLength", size}});
         const auto* bytes = static_cast<const unsigned char*>(data);
@@ -145,26 +145,26 @@ std::vector<unsigned char> GlbWithImages(const std::vector<std::vector<unsigned 
     view(positions, sizeof positions);
     view(uvs, sizeof uvs);
     view(indices, sizeof indices);
-    Json imageList = Json::array();
+    JsonValue imageList = JsonValue::array();
     for (const auto& image : images)
         imageList.push_back({{"bufferView", view(image.data(), image.size())}, {"mimeType", "image/png"}});
-    Json gltf = {
+    JsonValue gltf = {
         {"asset", {{"version", "2.0"}}},
-        {"buffers", Json::array({{{"byteLength", bin.size() - shortBy}}})},
+        {"buffers", JsonValue::array({{{"byteLength", bin.size() - shortBy}}})},
         {"bufferViews", views},
-        {"accessors", Json::array({
+        {"accessors", JsonValue::array({
                           {{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
                           {{"bufferView", 1}, {"componentType", 5126}, {"count", 3}, {"type", "VEC2"}},
                           {{"bufferView", 2}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}},
                       })},
         {"images", imageList},
-        {"textures", Json::array({{{"source", 0}}})},
-        {"materials", Json::array({{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}})},
-        {"meshes", Json::array({{{"primitives", Json::array({{{"attributes", {{"POSITION", 0}, {"TEXCOORD_0", 1}}},
+        {"textures", JsonValue::array({{{"source", 0}}})},
+        {"materials", JsonValue::array({{{"pbrMetallicRoughness", {{"baseColorTexture", {{"index", 0}}}}}}})},
+        {"meshes", JsonValue::array({{{"primitives", JsonValue::array({{{"attributes", {{"POSITION", 0}, {"TEXCOORD_0", 1}}},
                                                               {"indices", 2},
                                                               {"material", 0}}})}}})},
-        {"nodes", Json::array({{{"mesh", 0}}})},
-        {"scenes", Json::array({{{"nodes", Json::array({0})}}})},
+        {"nodes", JsonValue::array({{{"mesh", 0}}})},
+        {"scenes", JsonValue::array({{{"nodes", JsonValue::array({0})}}})},
         {"scene", 0},
     };
     std::string text = gltf.dump();

@@ -56,11 +56,11 @@ TEST_F(SceneLoadTest, EventsCallOperationsWithAnAssetAndWithSeveralConstants) {
                                         "Place(Screw, 0.250000, Spanner)", "Place(null, 1.000000, null)"}));
     EXPECT_EQ(tool->bumped, 2);
     // The constants as the file gave them, for the inspector.
-    const Json written = Registry::Get().Find("Holder")->FindField("onFire")->write(static_cast<Object*>(panel));
+    const JsonValue written = Registry::Get().Find("Holder")->FindField("onFire")->write(static_cast<Object*>(panel));
     EXPECT_EQ(written[0]["argument"], "scenes/assets/sticker.json");
-    EXPECT_EQ(written[1]["arguments"], Json::parse("[0.5, 2.0]"));
+    EXPECT_EQ(written[1]["arguments"], JsonValue::parse("[0.5, 2.0]"));
     EXPECT_EQ(written[2]["arguments"][0]["ref"], "Screw");
-    EXPECT_EQ(written[2]["arguments"][1], Json::parse("[0, 0.25, 0]"));
+    EXPECT_EQ(written[2]["arguments"][1], JsonValue::parse("[0, 0.25, 0]"));
     EXPECT_EQ(written[4]["argument"], 2);
 }
 

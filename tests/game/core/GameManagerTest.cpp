@@ -361,7 +361,7 @@ TYPED_TEST(InitChainMember, ItsFlagUnderTheScenesNameDecidesWhetherItsInitIsList
         world.SuspendActivation();
         T& member = world.CreateObject("Member").AddComponent<T>();
         member.InitFromGameManager = listed;
-        EXPECT_EQ(flag->write(static_cast<Object*>(&member)), Json(listed));
+        EXPECT_EQ(flag->write(static_cast<Object*>(&member)), JsonValue(listed));
         GameManager& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
         world.ResumeActivation();
         EXPECT_EQ(gm.m_InitAllBehavior, listed ? GameManager::m_InitAll({InitEntry(&member, &T::Init)})
