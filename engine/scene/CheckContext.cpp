@@ -8,14 +8,13 @@ namespace spn {
 
 int SceneDocument::Find(int scope, std::string_view id) const {
     if (scope < 0 || scope >= static_cast<int>(scopes.size())) return -1;
-    auto it = scopes[static_cast<size_t>(scope)].find(id);
-    return it == scopes[static_cast<size_t>(scope)].end() ? -1 : it->second;
+    return scopes[static_cast<size_t>(scope)].Find(id);
 }
 
 int CheckContext::FindReferenced(const SceneDocument& doc, int scope, const Json& ref) {
     const Json& id = ref["ref"];
     if (!id.is_string()) ThrowExpected(id, "an object id");
-    const int index = doc.Find(scope, id.get<std::string>());
+    const int index = doc.Find(scope, id.str());
     if (index < 0) throw LoadError("dangling reference: no object with id \"" + id.get<std::string>() + "\"", &id);
     return index;
 }
@@ -45,24 +44,24 @@ Component* CheckContext::ResolveComponent(const Json& ref, std::type_index wante
     const ObjectSpec& target = doc_.objects[static_cast<size_t>(FindReferenced(doc_, scope_, ref))];
     const TypeInfo* wantedInfo = Registry::Get().Find(wanted);
     const TypeInfo* transform = Registry::Get().Find<Transform>();
-    const std::string id = ref["ref"].get<std::string>();
+    const auto id = [&] { return ref["ref"].get<std::string>(); };
 
     if (ref.contains("component")) {
         const Json& typeName = ref["component"];
         if (!typeName.is_string()) ThrowExpected(typeName, "a component type name");
-        const TypeInfo* named = Registry::Get().Find(typeName.get<std::string>());
+        const TypeInfo* named = Registry::Get().Find(typeName.str());
         if (!named) throw LoadError("unknown component type \"" + typeName.get<std::string>() + "\"", &typeName);
         if (wanted != std::type_index(typeid(Component)) && !TypeFits(*named, wanted, wantedInfo, accepts))
             throw LoadError(named->name + " is not a " + std::string(wantedName), &typeName);
         if (named == transform) return nullptr;
         for (const ComponentSpec& c : target.components)
             if (c.type->IsA(*named)) return nullptr;
-        throw LoadError("dangling reference: object \"" + id + "\" has no " + named->name, &ref);
+        throw LoadError("dangling reference: object \"" + id() + "\" has no " + named->name, &ref);
     }
     if (wanted == std::type_index(typeid(Component)) || wanted == std::type_index(typeid(Transform))) return nullptr;
     for (const ComponentSpec& c : target.components)
         if (TypeFits(*c.type, wanted, wantedInfo, accepts)) return nullptr;
-    throw LoadError("dangling reference: object \"" + id + "\" has no " + std::string(wantedName), &ref);
+    throw LoadError("dangling reference: object \"" + id() + "\" has no " + std::string(wantedName), &ref);
 }
 
 std::shared_ptr<Asset> CheckContext::LoadAsset(std::type_index type, std::string_view path) {

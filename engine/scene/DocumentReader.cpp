@@ -46,6 +46,7 @@ void DocumentReader::ReadScene(std::shared_ptr<const JsonSource> source) {
     }
     const Json* objects = Member(root, "objects");
     if (!objects) return Error(src, &root, "a scene needs \"objects\"");
+    Reserve(*objects);
     ReadChildren(*objects, src, -1, 0, "");
     ReadQueued();
 }
@@ -57,6 +58,22 @@ void DocumentReader::ReadPrefab(std::shared_ptr<const JsonSource> source) {
     ReadObject(src.root, src, -1, 0, "");
     ReadQueued();
     if (!doc_->objects.empty()) doc_->name = doc_->objects.front().name;
+}
+
+void DocumentReader::Reserve(const Json& objects) {
+    size_t count = 0;
+    std::vector<const Json*> lists{&objects};
+    while (!lists.empty()) {
+        const Json* list = lists.back();
+        lists.pop_back();
+        if (!list->is_array()) continue;
+        count += list->size();
+        for (const Json& entry : *list)
+            if (auto children = entry.find("children"); children != entry.end()) lists.push_back(&*children);
+    }
+    doc_->objects.reserve(doc_->objects.size() + count);
+    idAt_.reserve(idAt_.size() + count);
+    doc_->scopes.front().Reserve(count);
 }
 
 void DocumentReader::ReadChildren(const Json& j, const JsonSource& src, int parent, int scope,
@@ -77,83 +94,107 @@ void DocumentReader::ReadQueued() {
 }
 
 void DocumentReader::RegisterId(std::string_view id, int object, int scope, const JsonSource& src, const Json& at) {
-    auto& ids = doc_->scopes[static_cast<size_t>(scope)];
-    if (auto it = ids.find(id); it != ids.end()) {
-        const Json* first = idAt_[static_cast<size_t>(it->second)];
-        const int line = first ? src.LineOf(first) : 0;
-        return Error(src, &at,
-                     "duplicate id \"" + std::string(id) + "\"" + (line > 0 ? " (first at line " + std::to_string(line) + ")" : ""));
-    }
-    ids.emplace(std::string(id), object);
+    const int earlier = doc_->scopes[static_cast<size_t>(scope)].Insert(id, object);
+    if (earlier < 0) return;
+    const Json* first = idAt_[static_cast<size_t>(earlier)];
+    const int line = first ? src.LineOf(first) : 0;
+    Error(src, &at,
+          "duplicate id \"" + std::string(id) + "\"" + (line > 0 ? " (first at line " + std::to_string(line) + ")" : ""));
 }
 
 void DocumentReader::ReadObject(const Json& j, const JsonSource& src, int parent, int scope,
                                 const std::string& idPrefix) {
     if (!j.is_object()) return Error(src, &j, "expects an object entry, got " + DescribeJson(j));
-    if (j.contains("prefab")) return ReadPrefabInstance(j, src, parent, scope, idPrefix);
-    static const char* const keys[] = {
-        "id", "name", "tag", "layer", "active", "transform", "components", "children", "dontDestroyOnLoad"};
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) ==
-            std::end(keys))
-            Error(src, &*it, "unknown key \"" + std::string(it.key()) + "\"");
+    const Json* id = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    bool unknown = false, prefab = false;
+    for (const Json& member : j) {
+        const std::string_view key = member.key();
+        if (key == "id")
+            id = &member;
+        else if (key == "components")
+            components = &member;
+        else if (key == "children")
+            children = &member;
+        else if (key == "prefab")
+            prefab = true;
+        else if (!IsObjectProperty(key))
+            unknown = true;
+    }
+    if (prefab) return ReadPrefabInstance(j, src, parent, scope, idPrefix);
+    if (unknown)
+        for (const Json& member : j)
+            if (const std::string_view key = member.key();
+                key != "id" && key != "components" && key != "children" && !IsObjectProperty(key))
+                Error(src, &member, "unknown key \"" + std::string(key) + "\"");
 
     const int index = static_cast<int>(doc_->objects.size());
-    doc_->objects.emplace_back();
+    ObjectSpec& spec = doc_->objects.emplace_back();
     idAt_.push_back(nullptr);
-    doc_->objects.back().parent = parent;
-    if (const Json* id = Member(j, "id")) {
-        if (!id->is_string() || id->get<std::string>().empty()) {
+    spec.parent = parent;
+    if (id) {
+        if (!id->is_string() || id->str().empty()) {
             Error(src, id, "id: expects a non-empty string, got " + DescribeJson(*id));
         } else {
-            doc_->objects.back().id = idPrefix + id->get<std::string>();
-            doc_->objects.back().name = id->get<std::string>();
+            spec.id.reserve(idPrefix.size() + id->str().size());
+            spec.id.append(idPrefix).append(id->str());
+            spec.name = id->str();
             idAt_.back() = id;
-            RegisterId(id->get<std::string>(), index, scope, src, *id);
+            RegisterId(id->str(), index, scope, src, *id);
         }
     }
-    if (doc_->objects.back().name.empty()) doc_->objects.back().name = "GameObject";
-    ReadObjectProperties(j, src, doc_->objects.back());
-    if (const Json* components = Member(j, "components")) ReadComponents(*components, src, index, scope);
-    if (const Json* children = Member(j, "children")) ReadChildren(*children, src, index, scope, idPrefix);
+    if (spec.name.empty()) spec.name = "GameObject";
+    ReadObjectProperties(j, src, spec);
+    if (components) ReadComponents(*components, src, index, scope);
+    if (children) ReadChildren(*children, src, index, scope, idPrefix);
+}
+
+bool DocumentReader::IsObjectProperty(std::string_view key) {
+    return key == "name" || key == "tag" || key == "layer" || key == "active" || key == "transform" ||
+           key == "dontDestroyOnLoad";
 }
 
 void DocumentReader::ReadObjectProperties(const Json& j, const JsonSource& src, ObjectSpec& spec) {
     // Codecs of plain values need no context.
     CheckContext none(*doc_, 0, assets_);
-    auto read = [&](const char* key, auto& out) {
-        const Json* value = Member(j, key);
-        if (!value) return;
+    auto read = [&](const Json& value, auto& out, std::string_view what) {
         try {
-            FieldCodec<std::remove_reference_t<decltype(out)>>::Read(*value, out, none);
+            FieldCodec<std::remove_reference_t<decltype(out)>>::Read(value, out, none);
         } catch (const LoadError& e) {
-            Error(src, e.where ? e.where : value, std::string(key) + ": " + e.what());
+            Error(src, e.where ? e.where : &value, std::string(what) + ": " + e.what());
         }
     };
-    read("name", spec.name);
-    read("tag", spec.tag);
-    read("layer", spec.layer);
-    if (spec.layer < 0 || spec.layer > 31) Error(src, Member(j, "layer"), "layer: expects 0 to 31");
-    read("active", spec.active);
-    read("dontDestroyOnLoad", spec.dontDestroyOnLoad);
-    if (const Json* transform = Member(j, "transform")) {
-        if (!transform->is_object())
-            return Error(src, transform, "transform: expects an object, got " + DescribeJson(*transform));
-        for (auto it = transform->begin(); it != transform->end(); ++it)
-            if (it.key() != "position" && it.key() != "rotation" && it.key() != "scale")
-                Error(src, &*it, "transform: unknown key \"" + std::string(it.key()) + "\"");
-        auto readTransform = [&](const char* key, auto& out) {
-            const Json* value = Member(*transform, key);
-            if (!value) return;
-            try {
-                FieldCodec<std::remove_reference_t<decltype(out)>>::Read(*value, out, none);
-            } catch (const LoadError& e) {
-                Error(src, e.where ? e.where : value, std::string("transform.") + key + ": " + e.what());
+    for (const Json& member : j) {
+        const std::string_view key = member.key();
+        if (key == "name") {
+            read(member, spec.name, key);
+        } else if (key == "tag") {
+            read(member, spec.tag, key);
+        } else if (key == "layer") {
+            read(member, spec.layer, key);
+            if (spec.layer < 0 || spec.layer > 31) Error(src, &member, "layer: expects 0 to 31");
+        } else if (key == "active") {
+            read(member, spec.active, key);
+        } else if (key == "dontDestroyOnLoad") {
+            read(member, spec.dontDestroyOnLoad, key);
+        } else if (key == "transform") {
+            if (!member.is_object()) {
+                Error(src, &member, "transform: expects an object, got " + DescribeJson(member));
+                continue;
             }
-        };
-        readTransform("position", spec.position);
-        readTransform("rotation", spec.rotation);
-        readTransform("scale", spec.scale);
+            for (const Json& part : member) {
+                const std::string_view name = part.key();
+                if (name == "position")
+                    read(part, spec.position, "transform.position");
+                else if (name == "rotation")
+                    read(part, spec.rotation, "transform.rotation");
+                else if (name == "scale")
+                    read(part, spec.scale, "transform.scale");
+                else
+                    Error(src, &part, "transform: unknown key \"" + std::string(name) + "\"");
+            }
+        }
     }
 }
 
@@ -169,7 +210,7 @@ void DocumentReader::ReadComponents(const Json& j, const JsonSource& src, int ob
             Error(src, typeName ? typeName : &entry, "a component needs its \"type\" name");
             continue;
         }
-        const TypeInfo* type = Registry::Get().Find(typeName->get<std::string>());
+        const TypeInfo* type = Registry::Get().Find(typeName->str());
         if (!type) {
             Error(src, typeName, "unknown component type \"" + typeName->get<std::string>() + "\"");
             continue;
@@ -231,41 +272,44 @@ void DocumentReader::ReadPrefabInstance(const Json& j, const JsonSource& src, in
     const SceneDocument& inner = *prefab->document;
     doc_->keepAlive.push_back(prefab);
 
-    std::string instanceId;
+    std::string_view instanceId;  // the file's own characters
     if (const Json* id = Member(j, "id")) {
-        if (id->is_string() && !id->get<std::string>().empty())
-            instanceId = id->get<std::string>();
+        if (id->is_string() && !id->str().empty())
+            instanceId = id->str();
         else
             Error(src, id, "id: expects a non-empty string, got " + DescribeJson(*id));
     }
     // Copy the prefab's objects and scopes in; its ids also become "instance/inner" here.
     const int base = static_cast<int>(doc_->objects.size());
     const int scopeBase = static_cast<int>(doc_->scopes.size());
-    for (const auto& innerScope : inner.scopes) {
-        auto& made = doc_->scopes.emplace_back();
-        for (const auto& [id, index] : innerScope) made.emplace(id, index + base);
+    for (const IdTable& innerScope : inner.scopes) {
+        IdTable& made = doc_->scopes.emplace_back();
+        made.Reserve(innerScope.size());
+        for (const auto& [id, index] : innerScope.entries()) made.Insert(id, index + base);
     }
     for (size_t i = 0; i < inner.objects.size(); ++i) {
         ObjectSpec copy = inner.objects[i];
         copy.parent = copy.parent < 0 ? parent : copy.parent + base;
         for (ComponentSpec& c : copy.components)
             for (FieldValue& f : c.fields) f.scope += scopeBase;
-        copy.id = idPrefix + (instanceId.empty() ? "" : instanceId + (i == 0 ? "" : "/" + copy.id));
+        copy.id = idPrefix + (instanceId.empty() ? "" : std::string(instanceId) + (i == 0 ? "" : "/" + copy.id));
         doc_->objects.push_back(std::move(copy));
         idAt_.push_back(nullptr);
     }
     if (!instanceId.empty()) {
         RegisterId(instanceId, base, scope, src, j["id"]);
-        for (const auto& [id, index] : inner.scopes.front())
-            if (index != 0) RegisterId(instanceId + "/" + id, index + base, scope, src, j["id"]);
+        for (const auto& [id, index] : inner.scopes.front().entries())
+            if (index != 0)
+                RegisterId(doc_->madeIds.emplace_back(std::string(instanceId) + "/" + std::string(id)), index + base,
+                           scope, src, j["id"]);
     }
     ObjectSpec& root = doc_->objects[static_cast<size_t>(base)];
-    if (!instanceId.empty() && !j.contains("name")) root.name = instanceId;
+    if (!instanceId.empty() && !j.contains("name")) root.name = std::string(instanceId);
     ReadObjectProperties(j, src, root);
     if (const Json* overrides = Member(j, "overrides")) ReadOverrides(*overrides, src, scopeBase, scope);
     if (const Json* components = Member(j, "components")) ReadComponents(*components, src, base, scope);
     if (const Json* children = Member(j, "children"))
-        ReadChildren(*children, src, base, scope, idPrefix + (instanceId.empty() ? "" : instanceId + "/"));
+        ReadChildren(*children, src, base, scope, idPrefix + (instanceId.empty() ? "" : std::string(instanceId) + "/"));
 }
 
 void DocumentReader::ReadOverrides(const Json& j, const JsonSource& src, int innerScope, int scope) {

@@ -35,9 +35,13 @@ private:
 
     void ReadObject(const Json& j, const JsonSource& src, int parent, int scope, const std::string& idPrefix);
     void ReadPrefabInstance(const Json& j, const JsonSource& src, int parent, int scope, const std::string& idPrefix);
+    // Whether key is one of the properties ReadObjectProperties takes.
+    static bool IsObjectProperty(std::string_view key);
     // Name, tag, layer, active, transform and the dontDestroyOnLoad flag, where j gives them.
     void ReadObjectProperties(const Json& j, const JsonSource& src, ObjectSpec& spec);
     void ReadComponents(const Json& j, const JsonSource& src, int object, int scope);
+    // Makes room for the objects the file lists (prefabs add theirs as they come).
+    void Reserve(const Json& objects);
     // Queues the entries of a "children" (or "objects") array; ReadQueued reads them.
     void ReadChildren(const Json& j, const JsonSource& src, int parent, int scope, const std::string& idPrefix);
     void ReadQueued();

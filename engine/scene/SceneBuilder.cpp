@@ -24,7 +24,7 @@ public:
         GameObject* go = made_[static_cast<size_t>(CheckContext::FindReferenced(doc_, scope, ref))];
         const TypeInfo* named = nullptr;
         if (ref.contains("component")) {
-            named = Registry::Get().Find(ref["component"].get<std::string>());
+            named = Registry::Get().Find(ref["component"].str());
             if (!named) throw LoadError("unknown component type " + ref["component"].dump(), &ref);
         }
         for (const auto& c : go->Components()) {
@@ -53,9 +53,13 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
                                        std::vector<std::string>& errors) {
     std::vector<GameObject*> made;
     made.reserve(doc.objects.size());
-    std::vector<std::vector<Component*>> components(doc.objects.size());
+    // Each object's components, in order: the first of object i at firstComponent[i].
+    std::vector<Component*> components;
+    std::vector<size_t> firstComponent;
+    firstComponent.reserve(doc.objects.size());
     for (size_t i = 0; i < doc.objects.size(); ++i) {
         const ObjectSpec& spec = doc.objects[i];
+        firstComponent.push_back(components.size());
         Transform* under = spec.parent < 0 ? parent : &made[static_cast<size_t>(spec.parent)]->transform();
         GameObject& go = world.CreateObject(spec.name, under);
         made.push_back(&go);
@@ -68,7 +72,7 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
         for (const ComponentSpec& c : spec.components) {
             Component& added = go.AddComponent(c.type->create);
             added.SetEnabled(c.enabled);
-            components[i].push_back(&added);
+            components.push_back(&added);
         }
     }
 
@@ -78,7 +82,7 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
             for (const FieldValue& f : doc.objects[i].components[c].fields) {
                 ctx.scope = f.scope;
                 try {
-                    f.field->read(static_cast<Object*>(components[i][c]), *f.value, ctx);
+                    f.field->read(static_cast<Object*>(components[firstComponent[i] + c]), *f.value, ctx);
                 } catch (const LoadError& e) {
                     errors.push_back(f.source->Message(
                         f.source->LineOf(e.where) > 0 ? e.where : f.value,

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <deque>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -9,6 +9,7 @@
 
 #include "engine/reflect/FieldInfo.hpp"
 #include "engine/reflect/JsonSource.hpp"
+#include "engine/scene/IdTable.hpp"
 
 namespace spn {
 
@@ -56,12 +57,9 @@ struct SceneDocument {
     std::string file;
     std::vector<ObjectSpec> objects;
     // Per scope, id -> index in objects. Scope 0 is the file's own.
-    struct IdHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
-    };
-    using Ids = std::unordered_map<std::string, int, IdHash, std::equal_to<>>;
-    std::vector<Ids> scopes;
+    std::vector<IdTable> scopes;
+    // The ids made here ("instance/inner") that the scopes name.
+    std::deque<std::string> madeIds;
     // The files whose values the specs point into, kept alive with them.
     std::vector<std::shared_ptr<const JsonSource>> sources;
     std::vector<std::shared_ptr<const void>> keepAlive;  // prefabs used, so their files stay

@@ -38,14 +38,14 @@ bool ReadTable(const JsonSource& source, std::vector<StringTable::Language>& lan
     for (auto it = strings->begin(); it != strings->end(); ++it) {
         std::vector<std::string> texts(languages.size());
         if (!it->is_object()) {
-            LogWarning(source.Message(&*it, "the texts of \"" + std::string(it.key()) + "\" must be an object by language code"));
+            LogWarning(source.Message(&*it, std::string("the texts of \"").append(it.key()).append("\" must be an object by language code")));
             continue;
         }
         for (auto t = it->begin(); t != it->end(); ++t) {
             size_t i = 1;
             while (i < languages.size() && languages[i].code != t.key()) ++i;
             if (i == languages.size() || !t->is_string()) {
-                LogWarning(source.Message(&*t, "\"" + std::string(t.key()) + "\" is not a language of the list, or not a text"));
+                LogWarning(source.Message(&*t, std::string("\"").append(t.key()).append("\" is not a language of the list, or not a text")));
                 continue;
             }
             texts[i] = t->get<std::string>();
