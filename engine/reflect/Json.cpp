@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <new>
 #include <unordered_map>
+#include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace spn {
 
@@ -13,6 +17,8 @@ namespace {
 
 // Distances inside a document are 32 bits: the text and its values together stay below 4 GiB.
 constexpr size_t kMaxText = (size_t{1} << 28) - 1;
+// Blocks from this size on are mapped rather than taken from the heap.
+constexpr size_t kMapAtLeast = size_t{1} << 20;
 
 std::string FormatDouble(double d) {
     char buffer[32];
@@ -144,13 +150,71 @@ std::string DescribeJson(const Json& j) {
     return "a value";
 }
 
+JsonDocument::JsonDocument(JsonDocument&& other) noexcept { *this = std::move(other); }
+
+JsonDocument& JsonDocument::operator=(JsonDocument&& other) noexcept {
+    if (this != &other) {
+        Release();
+        block_ = std::exchange(other.block_, nullptr);
+        mapped_ = std::exchange(other.mapped_, 0);
+        text_ = std::exchange(other.text_, 0);
+        valuesAt_ = std::exchange(other.valuesAt_, 0);
+        values_ = std::exchange(other.values_, 0);
+    }
+    return *this;
+}
+
+JsonDocument::~JsonDocument() { Release(); }
+
+void JsonDocument::Release() {
+    if (mapped_)
+        munmap(block_, mapped_);
+    else
+        std::free(block_);
+    block_ = nullptr;
+    mapped_ = 0;
+}
+
+char* JsonDocument::Prepare(size_t size, std::string& error) {
+    Release();
+    text_ = valuesAt_ = values_ = 0;
+    if (size > kMaxText) {
+        error = "larger than " + std::to_string((kMaxText + 1) >> 20) + " MiB, the most a JSON file may be";
+        return nullptr;
+    }
+    // Every value but a lone scalar takes two characters at least (its own and a comma or a
+    // closing bracket), which bounds the values.
+    const size_t valuesAt = (size + alignof(Json) - 1) / alignof(Json) * alignof(Json);
+    const size_t bytes = valuesAt + (size / 2 + 2) * sizeof(Json);
+    if (bytes >= kMapAtLeast) {
+        void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (at != MAP_FAILED) {
+            block_ = static_cast<char*>(at);
+            mapped_ = bytes;
+#ifdef MADV_HUGEPAGE
+            madvise(at, bytes, MADV_HUGEPAGE);  // far fewer page faults as the block fills
+#endif
+        }
+    } else {
+        block_ = static_cast<char*>(std::malloc(bytes));
+    }
+    if (!block_) {
+        error = "too large to hold in memory";
+        return nullptr;
+    }
+    text_ = size;
+    valuesAt_ = valuesAt;
+    return block_;
+}
+
 bool JsonDocument::Holds(const Json* v) const {
-    const auto* first = reinterpret_cast<const Json*>(block_.get() + valuesAt_);
-    return block_ && v >= first && v < first + values_;
+    if (!block_) return false;
+    const auto* first = reinterpret_cast<const Json*>(block_ + valuesAt_);
+    return v >= first && v < first + values_;
 }
 
 size_t JsonDocument::OffsetOf(const Json* v) const {
-    return static_cast<size_t>(reinterpret_cast<const char*>(v) - v->where_ - block_.get());
+    return static_cast<size_t>(reinterpret_cast<const char*>(v) - v->where_ - block_);
 }
 
 // One pass over the text: every value is placed as it is read, a container's count and span
@@ -557,42 +621,28 @@ private:
     bool failed_ = false;
 };
 
-bool ParseJson(std::string_view text, size_t maxDepth, JsonDocument& out, std::vector<uint32_t>& newlines,
-               std::string& error, size_t& errorOffset) {
+bool ParseJson(JsonDocument& document, size_t maxDepth, std::vector<uint32_t>& newlines, std::string& error,
+               size_t& errorOffset) {
     newlines.clear();
-    if (text.size() > kMaxText) {
-        error = "larger than " + std::to_string(kMaxText >> 20) + " MiB, the most a JSON file may be";
-        errorOffset = 0;
-        return false;
-    }
-    // Every value but a lone scalar takes two characters at least (its own and a comma or a
-    // closing bracket), which bounds the values; pages never written to cost nothing.
-    const size_t valuesAt = (text.size() + alignof(Json) - 1) / alignof(Json) * alignof(Json);
-    const size_t capacity = text.size() / 2 + 2;
-    char* block = static_cast<char*>(std::malloc(valuesAt + capacity * sizeof(Json)));
-    if (!block) {
-        error = "too large to hold in memory";
-        errorOffset = 0;
-        return false;
-    }
-    out.block_.reset(block);
-    std::memcpy(block, text.data(), text.size());
-    auto* values = reinterpret_cast<Json*>(block + valuesAt);
-    JsonParser parser(block, text.size(), values, maxDepth, newlines);
+    char* block = document.block_;
+    auto* values = reinterpret_cast<Json*>(block + document.valuesAt_);
+    JsonParser parser(block, document.text_, values, maxDepth, newlines);
     if (!parser.Run()) {
-        out.block_.reset();
+        document.Release();
         error = std::move(parser.error);
         errorOffset = parser.errorOffset;
         return false;
     }
-    // Distances are relative, so the block may move as it shrinks to what was used.
-    const size_t used = valuesAt + parser.placed() * sizeof(Json);
-    if (char* shrunk = static_cast<char*>(std::realloc(out.block_.get(), used))) {
-        (void)out.block_.release();
-        out.block_.reset(shrunk);
+    document.values_ = parser.placed();
+    // Give back what the values did not use. Distances are relative, so a heap block may move.
+    const size_t used = document.valuesAt_ + parser.placed() * sizeof(Json);
+    if (document.mapped_) {
+        const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+        const size_t keep = (used + page - 1) / page * page;
+        if (keep < document.mapped_ && munmap(block + keep, document.mapped_ - keep) == 0) document.mapped_ = keep;
+    } else if (char* shrunk = static_cast<char*>(std::realloc(block, used))) {
+        document.block_ = shrunk;
     }
-    out.valuesAt_ = valuesAt;
-    out.values_ = parser.placed();
     return true;
 }
 

@@ -176,28 +176,38 @@ T Json::get() const {
 std::string DescribeJson(const Json& j);
 
 // The values of a parsed text: the text (its strings decoded in place) and the values after it,
-// in one block. Parse it with ParseJsonSource.
+// in one block. Fill it with Prepare and ParseJson, or ParseJsonSource.
 class JsonDocument {
 public:
-    const Json& root() const { return *reinterpret_cast<const Json*>(block_.get() + valuesAt_); }
+    JsonDocument() = default;
+    JsonDocument(JsonDocument&& other) noexcept;
+    JsonDocument& operator=(JsonDocument&& other) noexcept;
+    ~JsonDocument();
+
+    // Makes room for a text of `size` bytes and its values, and returns where the text goes;
+    // null (and why in `error`) when the text is too large.
+    char* Prepare(size_t size, std::string& error);
+
+    const Json& root() const { return *reinterpret_cast<const Json*>(block_ + valuesAt_); }
     // Whether v is one of this document's values.
     bool Holds(const Json* v) const;
     // Where in the text v (or the key it stands under) begins.
     size_t OffsetOf(const Json* v) const;
 
 private:
-    friend bool ParseJson(std::string_view, size_t, JsonDocument&, std::vector<uint32_t>&, std::string&, size_t&);
-    struct Free {
-        void operator()(char* p) const { std::free(p); }
-    };
-    std::unique_ptr<char, Free> block_;
-    size_t valuesAt_ = 0, values_ = 0;
+    friend bool ParseJson(JsonDocument&, size_t, std::vector<uint32_t>&, std::string&, size_t&);
+    void Release();
+    // Large blocks are mapped, so pages never written to cost nothing and the unused end goes
+    // back at once; small ones come from the heap.
+    char* block_ = nullptr;
+    size_t mapped_ = 0;  // bytes mapped; 0 for a heap block
+    size_t text_ = 0, valuesAt_ = 0, values_ = 0;
 };
 
-// Parses text (JSON with // and /* */ comments). A key given twice in one object, nesting past
-// `maxDepth` or a text too large for a document is a failure: then returns false, and `error`
-// and `errorOffset` say why and where. `newlines` receives the offset of every line break.
-bool ParseJson(std::string_view text, size_t maxDepth, JsonDocument& out, std::vector<uint32_t>& newlines,
-               std::string& error, size_t& errorOffset);
+// Parses the text of a prepared document (JSON with // and /* */ comments). A key given twice
+// in one object, or nesting past `maxDepth`, is a failure: then returns false, and `error` and
+// `errorOffset` say why and where. `newlines` receives the offset of every line break.
+bool ParseJson(JsonDocument& document, size_t maxDepth, std::vector<uint32_t>& newlines, std::string& error,
+               size_t& errorOffset);
 
 }  // namespace spn

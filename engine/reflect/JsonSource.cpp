@@ -1,6 +1,7 @@
 #include "engine/reflect/JsonSource.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 namespace spn {
@@ -31,30 +32,51 @@ std::string JsonSource::Message(const Json* value, std::string_view reason) cons
     return Where(value) + ": " + std::string(reason);
 }
 
-std::unique_ptr<JsonSource> ParseJsonSource(std::string_view text, std::string file, std::string& error) {
-    JsonDocument document;
+namespace {
+
+std::unique_ptr<JsonSource> Parse(JsonDocument document, std::string file, std::string& error) {
     std::vector<uint32_t> newlines;
     size_t errorOffset = 0;
-    if (!ParseJson(text, kMaxJsonDepth, document, newlines, error, errorOffset)) {
+    if (!ParseJson(document, kMaxJsonDepth, newlines, error, errorOffset)) {
         error = file + ":" + std::to_string(LineAt(newlines, errorOffset)) + ": " + error;
         return nullptr;
     }
     return std::make_unique<JsonSource>(std::move(file), std::move(document), std::move(newlines));
 }
 
+}  // namespace
+
+std::unique_ptr<JsonSource> ParseJsonSource(std::string_view text, std::string file, std::string& error) {
+    JsonDocument document;
+    char* into = document.Prepare(text.size(), error);
+    if (!into) {
+        error = file + ": " + error;
+        return nullptr;
+    }
+    std::memcpy(into, text.data(), text.size());
+    return Parse(std::move(document), std::move(file), error);
+}
+
 std::unique_ptr<JsonSource> ReadJsonSource(const std::filesystem::path& path, std::string file, std::string& error) {
+    // Read straight into the document: the text is never held twice.
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) {
         error = file + ": cannot be read (" + path.string() + ")";
         return nullptr;
     }
-    std::string text(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+    JsonDocument document;
+    char* into = document.Prepare(static_cast<size_t>(size), error);
+    if (!into) {
+        error = file + ": " + error;
+        return nullptr;
+    }
     in.seekg(0);
-    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    if (!in.read(into, static_cast<std::streamsize>(size))) {
         error = file + ": cannot be read (" + path.string() + ")";
         return nullptr;
     }
-    return ParseJsonSource(text, std::move(file), error);
+    return Parse(std::move(document), std::move(file), error);
 }
 
 }  // namespace spn
