@@ -184,7 +184,8 @@ char* JsonDocument::Prepare(size_t size, std::string& error) {
     }
     // Every value but a lone scalar takes two characters at least (its own and a comma or a
     // closing bracket), which bounds the values.
-    const size_t valuesAt = (size + alignof(Json) - 1) / alignof(Json) * alignof(Json);
+    // A NUL after the text ends every scan of it without a bounds check of its own.
+    const size_t valuesAt = (size + 1 + alignof(Json) - 1) / alignof(Json) * alignof(Json);
     const size_t bytes = valuesAt + (size / 2 + 2) * sizeof(Json);
     if (bytes >= kMapAtLeast) {
         void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -202,6 +203,7 @@ char* JsonDocument::Prepare(size_t size, std::string& error) {
         error = "too large to hold in memory";
         return nullptr;
     }
+    block_[size] = '\0';
     text_ = size;
     valuesAt_ = valuesAt;
     return block_;
@@ -247,19 +249,34 @@ private:
         return false;
     }
 
-    // Whitespace and comments; records line breaks.
+    // Whitespace and comments; records line breaks. The text ends in a NUL, which stops it.
     void SkipSpace() {
-        while (at_ < end_) {
+        if (static_cast<unsigned char>(*at_) > ' ' && *at_ != '/') return;  // most often: nothing to skip
+        SkipSpaceAndComments();
+    }
+    [[gnu::noinline]] void SkipSpaceAndComments() {
+        constexpr uint64_t kEightSpaces = 0x2020202020202020;
+        for (;;) {
             const char c = *at_;
-            if (c == ' ' || c == '\t' || c == '\r') {
+            if (c == ' ') {
+                // Indentation, eight at a time: the block goes on past the text's NUL, so
+                // reading eight bytes never leaves it.
+                ++at_;
+                uint64_t eight;
+                std::memcpy(&eight, at_, sizeof eight);
+                while (eight == kEightSpaces) {
+                    at_ += 8;
+                    std::memcpy(&eight, at_, sizeof eight);
+                }
+            } else if (c == '\t' || c == '\r') {
                 ++at_;
             } else if (c == '\n') {
                 newlines_.push_back(static_cast<uint32_t>(at_ - text_));
                 ++at_;
-            } else if (c == '/' && at_ + 1 < end_ && at_[1] == '/') {
+            } else if (c == '/' && at_[1] == '/') {
                 at_ += 2;
-                while (at_ < end_ && *at_ != '\n') ++at_;
-            } else if (c == '/' && at_ + 1 < end_ && at_[1] == '*') {
+                while (*at_ != '\n' && at_ < end_) ++at_;
+            } else if (c == '/' && at_[1] == '*') {
                 const char* start = at_;
                 at_ += 2;
                 for (;;) {
@@ -439,8 +456,12 @@ private:
     // string is never longer than its source).
     bool String(const char*& chars, size_t& length) {
         const char* open = at_++;
+        // Plain characters need no copy until the first escape; the NUL after the text stops this.
+        while (static_cast<unsigned char>(*at_) >= 0x20 && *at_ != '"' && *at_ != '\\' &&
+               static_cast<unsigned char>(*at_) < 0x80)
+            ++at_;
         char* out = at_;
-        chars = at_;
+        chars = open + 1;
         for (;;) {
             if (at_ == end_) return Fail("syntax error: a string that never ends", open);
             const auto c = static_cast<unsigned char>(*at_);

@@ -26,7 +26,7 @@ TypeInfo& Registry::Add(std::string name, std::type_index type) {
 }
 
 void Registry::Remove(std::string_view name) {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     if (it == byName_.end()) return;
     TypeInfo* info = it->second;
     byName_.erase(it);
@@ -35,7 +35,7 @@ void Registry::Remove(std::string_view name) {
 }
 
 const TypeInfo* Registry::Find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 

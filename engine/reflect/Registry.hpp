@@ -46,7 +46,12 @@ private:
     Registry();
     std::deque<TypeInfo> types_;
     std::deque<TypeInfo> rejected_;
-    std::unordered_map<std::string, TypeInfo*> byName_;
+    // Looked up by views, without making a string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 

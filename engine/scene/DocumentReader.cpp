@@ -220,7 +220,9 @@ void DocumentReader::ReadComponents(const Json& j, const JsonSource& src, int ob
             continue;
         }
         auto& components = doc_->objects[static_cast<size_t>(object)].components;
+        if (components.empty()) components.reserve(j.size());
         components.push_back(ComponentSpec{type, true, {}, &entry, &src});
+        components.back().fields.reserve(entry.size() - 1);
         const int component = static_cast<int>(components.size()) - 1;
         for (auto it = entry.begin(); it != entry.end(); ++it) {
             if (it.key() == "type") continue;
