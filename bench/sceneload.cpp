@@ -1,9 +1,10 @@
 // Loading a generated scene file of N objects (a quarter of them roots, each with three parts
 // under it; every object with a transform and a component, the parts' naming their bay): the
-// whole load per object, file to woken objects, against a bare parse of the same text by the
-// parser the loader uses; the loader's parse (keys given twice and deep nesting refused, lines
-// left until a message asks) against that bare parse;
-// unloading the scene per object; and memory at the load's peak against the file's size.
+// whole load per object, file to woken objects, against a bare parse of the same text by
+// nlohmann::json (the parser the loader used before its own document); the loader's parse
+// (keys given twice and deep nesting refused, line breaks noted for messages) against that
+// bare parse; unloading the scene per object; and memory at the load's peak against the file's
+// size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 

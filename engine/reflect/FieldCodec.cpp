@@ -18,10 +18,10 @@ void FieldCodec<bool>::Read(const Json& j, bool& out, LoadContext&) {
 }
 
 long long ReadWholeNumber(const Json& j, long long lo, long long hi) {
-    const std::string range = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    const auto range = [&] { return "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi); };
     if (j.is_number_unsigned()) {
         const auto value = j.get<unsigned long long>();
-        if (hi < 0 || value > static_cast<unsigned long long>(hi)) ThrowExpected(j, range);
+        if (hi < 0 || value > static_cast<unsigned long long>(hi)) ThrowExpected(j, range());
         return static_cast<long long>(value);
     }
     long long value = 0;
@@ -31,12 +31,12 @@ long long ReadWholeNumber(const Json& j, long long lo, long long hi) {
         // 3.0 is a whole number too; 3.5 is not. Compared as doubles before any cast.
         const double d = j.get<double>();
         constexpr double kTwoTo63 = 9223372036854775808.0;
-        if (!(std::floor(d) == d) || d < -kTwoTo63 || d >= kTwoTo63) ThrowExpected(j, range);
+        if (!(std::floor(d) == d) || d < -kTwoTo63 || d >= kTwoTo63) ThrowExpected(j, range());
         value = static_cast<long long>(d);
     } else {
         ThrowExpected(j, "a whole number");
     }
-    if (value < lo || value > hi) ThrowExpected(j, range);
+    if (value < lo || value > hi) ThrowExpected(j, range());
     return value;
 }
 

@@ -452,11 +452,24 @@ private:
         return 0;
     }
 
+    // Whether none of eight bytes is a quote, a backslash, a control character or past ASCII.
+    static bool AllPlain(uint64_t eight) {
+        constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+        const auto anyZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+        return ((eight & kHighs) | anyZero(eight ^ (kOnes * '"')) | anyZero(eight ^ (kOnes * '\\')) |
+                ((eight - kOnes * 0x20) & ~eight & kHighs)) == 0;
+    }
+
     // A string at at_ ('"'): its characters, escapes decoded over the text itself (a decoded
     // string is never longer than its source).
     bool String(const char*& chars, size_t& length) {
         const char* open = at_++;
-        // Plain characters need no copy until the first escape; the NUL after the text stops this.
+        // Plain characters need no copy until the first escape: eight at a time, then one by
+        // one. The NUL after the text stops this, and the block goes on past it.
+        for (uint64_t eight;; at_ += 8) {
+            std::memcpy(&eight, at_, sizeof eight);
+            if (!AllPlain(eight)) break;
+        }
         while (static_cast<unsigned char>(*at_) >= 0x20 && *at_ != '"' && *at_ != '\\' &&
                static_cast<unsigned char>(*at_) < 0x80)
             ++at_;
