@@ -160,6 +160,7 @@ JsonDocument& JsonDocument::operator=(JsonDocument&& other) noexcept {
         text_ = std::exchange(other.text_, 0);
         valuesAt_ = std::exchange(other.valuesAt_, 0);
         values_ = std::exchange(other.values_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
     }
     return *this;
 }
@@ -177,7 +178,7 @@ void JsonDocument::Release() {
 
 char* JsonDocument::Prepare(size_t size, std::string& error) {
     Release();
-    text_ = valuesAt_ = values_ = 0;
+    text_ = valuesAt_ = values_ = capacity_ = 0;
     if (size > kMaxText) {
         error = "larger than " + std::to_string((kMaxText + 1) >> 20) + " MiB, the most a JSON file may be";
         return nullptr;
@@ -186,7 +187,8 @@ char* JsonDocument::Prepare(size_t size, std::string& error) {
     // closing bracket), which bounds the values.
     // A NUL after the text ends every scan of it without a bounds check of its own.
     const size_t valuesAt = (size + 1 + alignof(Json) - 1) / alignof(Json) * alignof(Json);
-    const size_t bytes = valuesAt + (size / 2 + 2) * sizeof(Json);
+    const size_t capacity = size / 2 + 2;
+    const size_t bytes = valuesAt + capacity * sizeof(Json);
     if (bytes >= kMapAtLeast) {
         void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (at != MAP_FAILED) {
@@ -206,6 +208,7 @@ char* JsonDocument::Prepare(size_t size, std::string& error) {
     block_[size] = '\0';
     text_ = size;
     valuesAt_ = valuesAt;
+    capacity_ = capacity;
     return block_;
 }
 
@@ -223,14 +226,17 @@ size_t JsonDocument::OffsetOf(const Json* v) const {
 // filled in when it closes.
 class JsonParser {
 public:
-    JsonParser(char* text, size_t size, Json* values, size_t maxDepth, std::vector<uint32_t>& newlines)
-        : text_(text), at_(text), end_(text + size), values_(values), maxDepth_(maxDepth), newlines_(newlines) {}
+    JsonParser(char* text, size_t size, Json* values, size_t capacity, size_t maxDepth,
+               std::vector<uint32_t>& newlines)
+        : text_(text), at_(text), end_(text + size), values_(values), capacity_(capacity), maxDepth_(maxDepth),
+          newlines_(newlines) {}
 
     bool Run() {
         if (end_ - at_ >= 3 && std::string_view(at_, 3) == "\xEF\xBB\xBF") at_ += 3;  // a byte-order mark
         if (!Value(0, nullptr, 0)) return false;
         SkipSpace();
         if (!failed_ && at_ != end_) Fail("syntax error: more after the value");
+        if (!failed_ && placed_ > capacity_) Fail("syntax error: more values than the text can hold");
         return !failed_;
     }
 
@@ -297,12 +303,13 @@ private:
     }
 
     Json& Place(Json::Kind kind, const char* key, uint32_t keyLength) {
-        Json& v = *new (&values_[placed_++]) Json();
+        Json& v = *new (&Slot(placed_++)) Json();
         v.head_ = static_cast<uint32_t>(kind) | keyLength << 4;
-        v.where_ = static_cast<uint32_t>(reinterpret_cast<const char*>(&v) - (key ? key : at_));
+        if (&v != &scratch_) v.where_ = static_cast<uint32_t>(reinterpret_cast<const char*>(&v) - (key ? key : at_));
         return v;
     }
-    static void SetString(Json& v, const char* chars, size_t length) {
+    void SetString(Json& v, const char* chars, size_t length) {
+        if (&v == &scratch_) return;
         v.payload_ = static_cast<uint64_t>(reinterpret_cast<const char*>(&v) - chars) |
                      static_cast<uint64_t>(length) << 32;
     }
@@ -543,6 +550,27 @@ private:
         return true;
     }
 
+    enum class Next { More, Closed, Failed };
+    // Past an item of a container: a comma for more, or its closing bracket.
+    Next AfterItem(char close, std::string_view container, std::string_view expected) {
+        SkipSpace();
+        if (failed_) return Next::Failed;
+        if (at_ == end_) {
+            Fail("syntax error: " + std::string(container) + " that never ends");
+            return Next::Failed;
+        }
+        if (*at_ == close) {
+            ++at_;
+            return Next::Closed;
+        }
+        if (*at_ != ',') {
+            Fail(Unexpected(expected));
+            return Next::Failed;
+        }
+        ++at_;
+        return Next::More;
+    }
+
     static void Close(Json& container, size_t count, size_t span) {
         container.payload_ = static_cast<uint64_t>(count) | static_cast<uint64_t>(span) << 32;
     }
@@ -559,18 +587,12 @@ private:
             for (;;) {
                 if (!Value(depth + 1, nullptr, 0)) return false;
                 ++count;
-                SkipSpace();
-                if (failed_) return false;
-                if (at_ == end_) return Fail("syntax error: an array that never ends");
-                if (*at_ == ']') {
-                    ++at_;
-                    break;
-                }
-                if (*at_ != ',') return Fail(Unexpected("',' or ']' after an array item"));
-                ++at_;
+                const Next next = AfterItem(']', "an array", "',' or ']' after an array item");
+                if (next == Next::Failed) return false;
+                if (next == Next::Closed) break;
             }
         }
-        Close(values_[index], count, placed_ - index);
+        Close(Slot(index), count, placed_ - index);
         return true;
     }
 
@@ -617,19 +639,13 @@ private:
                 ++at_;
                 if (!Value(depth + 1, chars, static_cast<uint32_t>(length))) return false;
                 ++count;
-                SkipSpace();
-                if (failed_) return false;
-                if (at_ == end_) return Fail("syntax error: an object that never ends");
-                if (*at_ == '}') {
-                    ++at_;
-                    break;
-                }
-                if (*at_ != ',') return Fail(Unexpected("',' or '}' after a member"));
-                ++at_;
+                const Next next = AfterItem('}', "an object", "',' or '}' after a member");
+                if (next == Next::Failed) return false;
+                if (next == Next::Closed) break;
             }
         }
         keys_.resize(keysFrom);
-        Close(values_[index], count, placed_ - index);
+        Close(Slot(index), count, placed_ - index);
         return true;
     }
 
@@ -647,7 +663,13 @@ private:
     char* text_;
     char* at_;
     char* end_;
+    // The room holds every value of a well-formed text; broken text can outrun it (an array
+    // opened and never closed is a value a character), and is read on into a scratch value
+    // until the parse finds its fault.
+    Json& Slot(size_t i) { return i < capacity_ ? values_[i] : scratch_; }
     Json* values_;
+    size_t capacity_;
+    Json scratch_;
     size_t placed_ = 0;
     size_t maxDepth_;
     std::vector<uint32_t>& newlines_;
@@ -660,7 +682,7 @@ bool ParseJson(JsonDocument& document, size_t maxDepth, std::vector<uint32_t>& n
     newlines.clear();
     char* block = document.block_;
     auto* values = reinterpret_cast<Json*>(block + document.valuesAt_);
-    JsonParser parser(block, document.text_, values, maxDepth, newlines);
+    JsonParser parser(block, document.text_, values, document.capacity_, maxDepth, newlines);
     if (!parser.Run()) {
         document.Release();
         error = std::move(parser.error);

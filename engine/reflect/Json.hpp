@@ -201,7 +201,7 @@ private:
     // back at once; small ones come from the heap.
     char* block_ = nullptr;
     size_t mapped_ = 0;  // bytes mapped; 0 for a heap block
-    size_t text_ = 0, valuesAt_ = 0, values_ = 0;
+    size_t text_ = 0, valuesAt_ = 0, values_ = 0, capacity_ = 0;
 };
 
 // Parses the text of a prepared document (JSON with // and /* */ comments). A key given twice

@@ -95,6 +95,8 @@ TEST(JsonSourceTest, RefusesBrokenTextWithItsLine) {
         {"{\n\"a\": 1,\n\"a\": 2}", 3, "the key \"a\" is given twice (first at line 2)"},
         {manyKeys, 42, "the key \"k7\" is given twice (first at line 9)"},
         {deep, 1, "nested deeper than 512 levels of arrays and objects"},
+        // More values than a well-formed text of its length could hold.
+        {std::string(300, '['), 1, "the text ends where a value should be"},
         {"[tru]", 1, "not a value"},
         {"01", 1, "more after the value"},
         {"[1.]", 1, "a digit after its point"},
