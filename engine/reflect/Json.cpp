@@ -63,28 +63,21 @@ void Dump(const Json& j, std::string& out) {
         case Json::Kind::Unsigned: out += std::to_string(j.get<unsigned long long>()); break;
         case Json::Kind::Float: out += FormatDouble(j.get<double>()); break;
         case Json::Kind::String: DumpString(j.str(), out); break;
-        case Json::Kind::Array: {
-            out += '[';
+        case Json::Kind::Array:
+        case Json::Kind::Object: {
+            const bool object = j.is_object();
+            out += object ? '{' : '[';
             bool first = true;
             for (const Json& item : j) {
                 if (!first) out += ',';
                 first = false;
+                if (object) {
+                    DumpString(item.key(), out);
+                    out += ':';
+                }
                 Dump(item, out);
             }
-            out += ']';
-            break;
-        }
-        case Json::Kind::Object: {
-            out += '{';
-            bool first = true;
-            for (const Json& member : j) {
-                if (!first) out += ',';
-                first = false;
-                DumpString(member.key(), out);
-                out += ':';
-                Dump(member, out);
-            }
-            out += '}';
+            out += object ? '}' : ']';
             break;
         }
     }
