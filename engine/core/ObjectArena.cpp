@@ -64,9 +64,12 @@ void TokenPool::Release() {
     if (last) delete this;
 }
 
-ObjectPool& ObjectArena::PoolFor(std::type_index type, size_t blockBytes) {
+ObjectPool& ObjectArena::PoolFor(const std::type_info& type, size_t blockBytes) {
+    Recent<ObjectPool>& recent = recentPools_[RecentSlot(type)];
+    if (recent.type == &type) return *recent.pool;
     auto& pool = pools_[type];
     if (!pool) pool = std::make_unique<ObjectPool>(blockBytes);
+    recent = {&type, pool.get()};
     return *pool;
 }
 
@@ -76,8 +79,14 @@ ObjectArena::~ObjectArena() {
 
 void ObjectArena::GiveToken(Object& object) {
     if (object.life_ || !object.IsLive()) return;
-    TokenPool*& pool = tokens_[typeid(object)];
-    if (!pool) pool = new TokenPool(expiries_);
+    const std::type_info& type = typeid(object);
+    Recent<TokenPool>& recent = recentTokens_[RecentSlot(type)];
+    if (recent.type != &type) {
+        TokenPool*& found = tokens_[type];
+        if (!found) found = new TokenPool(expiries_);
+        recent = {&type, found};
+    }
+    TokenPool* pool = recent.pool;
     object.life_ = std::allocate_shared<Object*>(TokenAllocator<Object*>(pool), &object);
     object.expiry_ = reinterpret_cast<uintptr_t>(pool->expiries());
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -92,11 +93,25 @@ public:
     ObjectPool& PoolFor() {
         return PoolFor(typeid(T), sizeof(T) + Object::kHeaderBytes);
     }
-    ObjectPool& PoolFor(std::type_index type, size_t blockBytes);
+    ObjectPool& PoolFor(const std::type_info& type, size_t blockBytes);
     // Gives an object that has no life token yet one from its class's token pool.
     void GiveToken(Object& object);
 
 private:
+    // The pools and token pools of the classes met last, by their type_info's address, so that
+    // making many objects of a few classes skips hashing the class names; the maps decide.
+    template <class P>
+    struct Recent {
+        const std::type_info* type = nullptr;
+        P* pool = nullptr;
+    };
+    static constexpr size_t kRecent = 16;
+    static size_t RecentSlot(const std::type_info& type) {
+        return (reinterpret_cast<uintptr_t>(&type) >> 4) % kRecent;
+    }
+    std::array<Recent<ObjectPool>, kRecent> recentPools_{};
+    std::array<Recent<TokenPool>, kRecent> recentTokens_{};
+
     std::unordered_map<std::type_index, std::unique_ptr<ObjectPool>> pools_;  // pools never move
     // Each released when the arena goes.
     std::unordered_map<std::type_index, TokenPool*> tokens_;
