@@ -234,7 +234,7 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(const Json& json, assetjson::P
                 Fail(At(at, "property"),
                      "unknown property \"" + property +
                          "\" (one of: localPosition, localRotation, localEulerAngles, localScale)",
-                     Find(c, "property"));
+                     c.Member("property"));
         }
 
         float lastKey = 0.0f;
@@ -242,7 +242,7 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(const Json& json, assetjson::P
         clip->length = Float(json, "length", "", lastKey);
         if (clip->length < 0.0f) Fail("length", "cannot be negative");
 
-        if (const Json* root = Find(json, "rootMotion")) {
+        if (const Json* root = json.Member("rootMotion")) {
             if (!root->is_string()) Fail("rootMotion", "expects the path of the root bone's curves");
             const std::string path = root->get<std::string>();
             for (size_t i = 0; i < clip->curves.size(); ++i)
@@ -266,7 +266,7 @@ std::shared_ptr<AnimationClip> ParseAnimationClip(const Json& json, assetjson::P
             if (e.function.empty()) Fail(At(at, "function"), "names no operation");
             if (e.time < 0.0f || e.time > clip->length)
                 Fail(At(at, "time"), "lies outside the clip (0 to " + std::to_string(clip->length) + " s)",
-                     Find(events[i], "time"));
+                     events[i].Member("time"));
             clip->events.push_back(std::move(e));
         }
         std::stable_sort(clip->events.begin(), clip->events.end(),

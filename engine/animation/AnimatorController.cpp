@@ -95,7 +95,7 @@ E ReadEnum(const Json& object, std::string_view key, std::string_view where) {
         if (n.name == text) return n.value;
         known += (known.empty() ? "" : ", ") + std::string(n.name);
     }
-    Fail(At(where, key), "unknown \"" + text + "\" (one of: " + known + ")", Find(object, key));
+    Fail(At(where, key), "unknown \"" + text + "\" (one of: " + known + ")", object.Member(key));
 }
 
 class ControllerReader {
@@ -123,9 +123,9 @@ private:
         p.name = RequireString(j, "name", at);
         if (p.name.empty()) Fail(At(at, "name"), "a parameter needs a name");
         if (c_->FindParameter(p.name) >= 0)
-            Fail(At(at, "name"), "parameter \"" + p.name + "\" is declared twice", Find(j, "name"));
+            Fail(At(at, "name"), "parameter \"" + p.name + "\" is declared twice", j.Member("name"));
         p.type = ReadEnum<AnimatorParameterType>(j, "type", at);
-        if (const Json* d = Find(j, "default")) {
+        if (const Json* d = j.Member("default")) {
             const std::string dAt = At(at, "default");
             switch (p.type) {
                 case AnimatorParameterType::Float:
@@ -148,7 +148,7 @@ private:
     int Parameter(const Json& j, std::string_view key, const std::string& at) {
         const std::string name = RequireString(j, key, at);
         const int index = c_->FindParameter(name);
-        if (index < 0) Fail(At(at, key), "no parameter \"" + name + "\"", Find(j, key));
+        if (index < 0) Fail(At(at, key), "no parameter \"" + name + "\"", j.Member(key));
         return index;
     }
 
@@ -156,14 +156,14 @@ private:
         const int index = Parameter(j, key, at);
         if (c_->parameters[static_cast<size_t>(index)].type != AnimatorParameterType::Float)
             Fail(At(at, key), "\"" + c_->parameters[static_cast<size_t>(index)].name + "\" is not a float parameter",
-                 Find(j, key));
+                 j.Member(key));
         return index;
     }
 
     std::shared_ptr<AnimationClip> Clip(const Json& j, std::string_view key, const std::string& at) {
         const std::string path = RequireString(j, key, at);
         std::shared_ptr<AnimationClip> clip = sources_.loadClip ? sources_.loadClip(path) : nullptr;
-        if (!clip) Fail(At(at, key), "clip \"" + path + "\" could not be loaded", Find(j, key));
+        if (!clip) Fail(At(at, key), "clip \"" + path + "\" could not be loaded", j.Member(key));
         return clip;
     }
 
@@ -189,11 +189,11 @@ private:
         for (size_t t = 0; t < any.size(); ++t)
             layer.anyStateTransitions.push_back(
                 ReadTransition(any[t], layer, true, At(At(at, "anyStateTransitions"), t)));
-        if (Find(j, "defaultState")) {
+        if (j.Member("defaultState")) {
             const std::string name = RequireString(j, "defaultState", at);
             layer.defaultState = layer.FindState(name);
             if (layer.defaultState < 0)
-                Fail(At(at, "defaultState"), "no state \"" + name + "\" in this layer", Find(j, "defaultState"));
+                Fail(At(at, "defaultState"), "no state \"" + name + "\" in this layer", j.Member("defaultState"));
         }
         c_->layers.push_back(std::move(layer));
     }
@@ -205,13 +205,13 @@ private:
         s.name = RequireString(j, "name", at);
         if (s.name.empty()) Fail(At(at, "name"), "a state needs a name", &j);
         if (layer.FindState(s.name) >= 0)
-            Fail(At(at, "name"), "state \"" + s.name + "\" appears twice in the layer", Find(j, "name"));
+            Fail(At(at, "name"), "state \"" + s.name + "\" appears twice in the layer", j.Member("name"));
         s.tag = String(j, "tag", at);
         s.speed = Float(j, "speed", at, 1.0f);
-        if (Find(j, "speedParameter")) s.speedParameter = FloatParameter(j, "speedParameter", at);
-        if (Find(j, "clip") && Find(j, "blendTree")) Fail(at, "a state plays a clip or a blend tree, not both");
-        if (Find(j, "clip")) s.clip = Clip(j, "clip", at);
-        if (const Json* tree = Find(j, "blendTree")) s.blendTree = ReadBlendTree(*tree, At(at, "blendTree"));
+        if (j.Member("speedParameter")) s.speedParameter = FloatParameter(j, "speedParameter", at);
+        if (j.Member("clip") && j.Member("blendTree")) Fail(at, "a state plays a clip or a blend tree, not both");
+        if (j.Member("clip")) s.clip = Clip(j, "clip", at);
+        if (const Json* tree = j.Member("blendTree")) s.blendTree = ReadBlendTree(*tree, At(at, "blendTree"));
         const Json& behaviours = ArrayOrEmpty(j, "behaviours", at);
         for (size_t i = 0; i < behaviours.size(); ++i) {
             const std::string bAt = At(At(at, "behaviours"), i);
@@ -253,8 +253,8 @@ private:
         AnimatorTransition t;
         const std::string to = RequireString(j, "to", at);
         t.destination = layer.FindState(to);
-        if (t.destination < 0) Fail(At(at, "to"), "no state \"" + to + "\" in this layer", Find(j, "to"));
-        t.hasExitTime = Bool(j, "hasExitTime", at, Find(j, "exitTime") != nullptr);
+        if (t.destination < 0) Fail(At(at, "to"), "no state \"" + to + "\" in this layer", j.Member("to"));
+        t.hasExitTime = Bool(j, "hasExitTime", at, j.Member("exitTime") != nullptr);
         t.exitTime = Float(j, "exitTime", at, 1.0f);
         if (t.exitTime < 0.0f) Fail(At(at, "exitTime"), "cannot be negative");
         t.duration = Float(j, "duration", at, 0.0f);
@@ -298,7 +298,7 @@ private:
             Fail(At(at, "mode"),
                  "\"" + RequireString(j, "mode", at) + "\" does not apply to the " + TypeWord(p.type) +
                      " parameter \"" + p.name + "\"",
-                 Find(j, "mode"));
+                 j.Member("mode"));
         return c;
     }
 

@@ -59,27 +59,22 @@ void OnlyKeys(const Json& object, std::string_view where, std::initializer_list<
         }
 }
 
-const Json* Find(const Json& object, std::string_view key) {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
-}
-
 const Json& Require(const Json& object, std::string_view key, std::string_view where) {
-    const Json* found = Find(object, key);
+    const Json* found = object.Member(key);
     if (!found) Fail(where, "missing \"" + std::string(key) + "\"", &object);
     return *found;
 }
 
 const Json& ArrayOrEmpty(const Json& object, std::string_view key, std::string_view where) {
     // Null walks as an empty array.
-    const Json* found = Find(object, key);
+    const Json* found = object.Member(key);
     if (!found) return Json::Null();
     if (!found->is_array()) Fail(At(where, key), "expects an array, got " + Kind(*found), found);
     return *found;
 }
 
 float Float(const Json& object, std::string_view key, std::string_view where, float fallback) {
-    const Json* found = Find(object, key);
+    const Json* found = object.Member(key);
     return found ? Number(*found, At(where, key)) : fallback;
 }
 
@@ -88,14 +83,14 @@ float RequireFloat(const Json& object, std::string_view key, std::string_view wh
 }
 
 bool Bool(const Json& object, std::string_view key, std::string_view where, bool fallback) {
-    const Json* found = Find(object, key);
+    const Json* found = object.Member(key);
     if (!found) return fallback;
     if (!found->is_boolean()) Fail(At(where, key), "expects true or false, got " + Kind(*found), found);
     return found->get<bool>();
 }
 
 std::string String(const Json& object, std::string_view key, std::string_view where, std::string fallback) {
-    const Json* found = Find(object, key);
+    const Json* found = object.Member(key);
     if (!found) return fallback;
     if (!found->is_string()) Fail(At(where, key), "expects a string, got " + Kind(*found), found);
     return found->get<std::string>();
@@ -114,7 +109,7 @@ glm::vec3 Vec3(const Json& value, std::string_view where) {
 }
 
 Argument OptionalArgument(const Json& object, std::string_view key, std::string_view where) {
-    const Json* found = Find(object, key);
+    const Json* found = object.Member(key);
     if (!found || found->is_null()) return {};
     if (found->is_boolean()) return found->get<bool>();
     if (found->is_number_integer()) return WholeNumber(*found, At(where, key));

@@ -34,7 +34,6 @@ void ExpectObject(const Json& j, std::string_view where);
 // Refuses keys not in `known`: a misspelt key would otherwise be silently ignored.
 void OnlyKeys(const Json& object, std::string_view where, std::initializer_list<std::string_view> known);
 
-const Json* Find(const Json& object, std::string_view key);
 const Json& Require(const Json& object, std::string_view key, std::string_view where);
 // An optional array (empty when absent).
 const Json& ArrayOrEmpty(const Json& object, std::string_view key, std::string_view where);

@@ -47,7 +47,7 @@ std::shared_ptr<Avatar> ParseAvatar(const Json& json, assetjson::ParseFailure& f
             if (bone.name.empty()) Fail(At(at, "name"), "a bone needs a name");
             if (avatar->Find(bone.name) && avatar->Find(bone.name)->name == bone.name)
                 Fail(At(at, "name"), "bone \"" + bone.name + "\" is listed twice");
-            if (const Json* role = Find(bones[i], "role")) {
+            if (const Json* role = bones[i].Member("role")) {
                 if (!role->is_string() || !HumanBoneNamed(role->get<std::string>()))
                     Fail(At(at, "role"), "expects a humanoid bone role such as \"LeftHand\" or \"Head\"");
                 bone.role = HumanBoneNamed(role->get<std::string>());

@@ -98,8 +98,8 @@ Json::const_iterator Json::find(std::string_view key) const {
 }
 
 const Json& Json::operator[](std::string_view key) const {
-    auto it = find(key);
-    return it == end() ? Null() : *it;
+    const Json* member = Member(key);
+    return member ? *member : Null();
 }
 
 const Json& Json::Item(size_t i) const {
@@ -642,10 +642,7 @@ private:
         return true;
     }
 
-    int LineOf(const char* at) const {
-        const auto offset = static_cast<uint32_t>(at - text_);
-        return 1 + static_cast<int>(std::lower_bound(newlines_.begin(), newlines_.end(), offset) - newlines_.begin());
-    }
+    int LineOf(const char* at) const { return LineAtOffset(newlines_, static_cast<size_t>(at - text_)); }
 
     static constexpr size_t kLinearKeys = 16;
     struct Key {
@@ -669,6 +666,10 @@ private:
     std::vector<Key> keys_;  // of the objects open, for duplicates
     bool failed_ = false;
 };
+
+int LineAtOffset(const std::vector<uint32_t>& newlines, size_t offset) {
+    return 1 + static_cast<int>(std::lower_bound(newlines.begin(), newlines.end(), offset) - newlines.begin());
+}
 
 bool ParseJson(JsonDocument& document, size_t maxDepth, std::vector<uint32_t>& newlines, std::string& error,
                size_t& errorOffset) {

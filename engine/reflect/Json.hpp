@@ -75,7 +75,6 @@ public:
     private:
         const Json* at_ = nullptr;
     };
-    using iterator = const_iterator;
     const_iterator begin() const { return const_iterator(IsContainer() ? this + 1 : this + Span()); }
     const_iterator end() const { return const_iterator(this + Span()); }
     // Members as (key, value) pairs: for (const auto& [key, value] : j.items()).
@@ -98,7 +97,12 @@ public:
 
     // The member with this key, or end().
     const_iterator find(std::string_view key) const;
-    bool contains(std::string_view key) const { return find(key) != end(); }
+    // The member with this key, or null (also when this is no object).
+    const Json* Member(std::string_view key) const {
+        auto it = find(key);
+        return it == end() ? nullptr : &*it;
+    }
+    bool contains(std::string_view key) const { return Member(key) != nullptr; }
     // The member with this key, or a null value when there is none (or this is no object).
     const Json& operator[](std::string_view key) const;
     // The item at index i (walks there unless the array holds no containers), or a null value.
@@ -203,6 +207,9 @@ private:
     size_t mapped_ = 0;  // bytes mapped; 0 for a heap block
     size_t text_ = 0, valuesAt_ = 0, values_ = 0, capacity_ = 0;
 };
+
+// The line (from 1) of a text's byte `offset`, given the offsets of its line breaks in order.
+int LineAtOffset(const std::vector<uint32_t>& newlines, size_t offset);
 
 // Parses the text of a prepared document (JSON with // and /* */ comments). A key given twice
 // in one object, or nesting past `maxDepth`, is a failure: then returns false, and `error` and

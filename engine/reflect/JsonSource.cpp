@@ -1,18 +1,9 @@
 #include "engine/reflect/JsonSource.hpp"
 
-#include <algorithm>
 #include <cstring>
 #include <fstream>
 
 namespace spn {
-
-namespace {
-
-int LineAt(const std::vector<uint32_t>& newlines, size_t offset) {
-    return 1 + static_cast<int>(std::lower_bound(newlines.begin(), newlines.end(), offset) - newlines.begin());
-}
-
-}  // namespace
 
 JsonSource::JsonSource(std::string file, JsonDocument document, std::vector<uint32_t> newlines)
     : file(std::move(file)), document(std::move(document)), root(this->document.root()),
@@ -20,7 +11,7 @@ JsonSource::JsonSource(std::string file, JsonDocument document, std::vector<uint
 
 int JsonSource::LineOf(const Json* value) const {
     if (!value || !document.Holds(value)) return 0;
-    return LineAt(newlines_, document.OffsetOf(value));
+    return LineAtOffset(newlines_, document.OffsetOf(value));
 }
 
 std::string JsonSource::Where(const Json* value) const {
@@ -34,11 +25,18 @@ std::string JsonSource::Message(const Json* value, std::string_view reason) cons
 
 namespace {
 
+// Room in `document` for a text of `size` bytes, or null with a message naming the file.
+char* Prepare(JsonDocument& document, size_t size, const std::string& file, std::string& error) {
+    char* into = document.Prepare(size, error);
+    if (!into) error = file + ": " + error;
+    return into;
+}
+
 std::unique_ptr<JsonSource> Parse(JsonDocument document, std::string file, std::string& error) {
     std::vector<uint32_t> newlines;
     size_t errorOffset = 0;
     if (!ParseJson(document, kMaxJsonDepth, newlines, error, errorOffset)) {
-        error = file + ":" + std::to_string(LineAt(newlines, errorOffset)) + ": " + error;
+        error = file + ":" + std::to_string(LineAtOffset(newlines, errorOffset)) + ": " + error;
         return nullptr;
     }
     return std::make_unique<JsonSource>(std::move(file), std::move(document), std::move(newlines));
@@ -48,11 +46,8 @@ std::unique_ptr<JsonSource> Parse(JsonDocument document, std::string file, std::
 
 std::unique_ptr<JsonSource> ParseJsonSource(std::string_view text, std::string file, std::string& error) {
     JsonDocument document;
-    char* into = document.Prepare(text.size(), error);
-    if (!into) {
-        error = file + ": " + error;
-        return nullptr;
-    }
+    char* into = Prepare(document, text.size(), file, error);
+    if (!into) return nullptr;
     std::memcpy(into, text.data(), text.size());
     return Parse(std::move(document), std::move(file), error);
 }
@@ -66,11 +61,8 @@ std::unique_ptr<JsonSource> ReadJsonSource(const std::filesystem::path& path, st
         return nullptr;
     }
     JsonDocument document;
-    char* into = document.Prepare(static_cast<size_t>(size), error);
-    if (!into) {
-        error = file + ": " + error;
-        return nullptr;
-    }
+    char* into = Prepare(document, static_cast<size_t>(size), file, error);
+    if (!into) return nullptr;
     in.seekg(0);
     if (!in.read(into, static_cast<std::streamsize>(size))) {
         error = file + ": cannot be read (" + path.string() + ")";

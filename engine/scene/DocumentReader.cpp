@@ -14,11 +14,6 @@ namespace {
 // Past this many, more messages only bury the first ones.
 constexpr size_t kMaxErrors = 20;
 
-const Json* Member(const Json& j, const char* key) {
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 DocumentReader::DocumentReader(AssetCache& assets, std::vector<std::string>& errors)
@@ -38,13 +33,13 @@ void DocumentReader::ReadScene(std::shared_ptr<const JsonSource> source) {
     if (!root.is_object()) return Error(src, &root, "a scene is an object {\"name\", \"objects\"}");
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "name" && it.key() != "objects") Error(src, &*it, "unknown key \"" + std::string(it.key()) + "\"");
-    if (const Json* name = Member(root, "name")) {
+    if (const Json* name = root.Member("name")) {
         if (name->is_string())
             doc_->name = name->get<std::string>();
         else
             Error(src, name, "name: expects a string, got " + DescribeJson(*name));
     }
-    const Json* objects = Member(root, "objects");
+    const Json* objects = root.Member("objects");
     if (!objects) return Error(src, &root, "a scene needs \"objects\"");
     Reserve(*objects);
     ReadChildren(*objects, src, -1, 0, "");
@@ -205,7 +200,7 @@ void DocumentReader::ReadComponents(const Json& j, const JsonSource& src, int ob
             Error(src, &entry, "a component is an object {\"type\", ...}, got " + DescribeJson(entry));
             continue;
         }
-        const Json* typeName = Member(entry, "type");
+        const Json* typeName = entry.Member("type");
         if (!typeName || !typeName->is_string()) {
             Error(src, typeName ? typeName : &entry, "a component needs its \"type\" name");
             continue;
@@ -259,13 +254,11 @@ void DocumentReader::SetField(int object, int component, std::string_view key, c
 
 void DocumentReader::ReadPrefabInstance(const Json& j, const JsonSource& src, int parent, int scope,
                                         const std::string& idPrefix) {
-    static const char* const keys[] = {"id",         "prefab",   "overrides",        "name",
-                                       "tag",        "layer",    "active",           "transform",
-                                       "components", "children", "dontDestroyOnLoad"};
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find_if(std::begin(keys), std::end(keys), [&](const char* k) { return it.key() == k; }) ==
-            std::end(keys))
-            Error(src, &*it, "unknown key \"" + std::string(it.key()) + "\"");
+    for (const Json& member : j)
+        if (const std::string_view key = member.key(); key != "id" && key != "prefab" && key != "overrides" &&
+                                                       key != "components" && key != "children" &&
+                                                       !IsObjectProperty(key))
+            Error(src, &member, "unknown key \"" + std::string(key) + "\"");
     const Json& path = j["prefab"];
     if (!path.is_string()) return Error(src, &path, "prefab: expects a path, got " + DescribeJson(path));
     std::string failure;
@@ -275,7 +268,7 @@ void DocumentReader::ReadPrefabInstance(const Json& j, const JsonSource& src, in
     doc_->keepAlive.push_back(prefab);
 
     std::string_view instanceId;  // the file's own characters
-    if (const Json* id = Member(j, "id")) {
+    if (const Json* id = j.Member("id")) {
         if (id->is_string() && !id->str().empty())
             instanceId = id->str();
         else
@@ -308,9 +301,9 @@ void DocumentReader::ReadPrefabInstance(const Json& j, const JsonSource& src, in
     ObjectSpec& root = doc_->objects[static_cast<size_t>(base)];
     if (!instanceId.empty() && !j.contains("name")) root.name = std::string(instanceId);
     ReadObjectProperties(j, src, root);
-    if (const Json* overrides = Member(j, "overrides")) ReadOverrides(*overrides, src, scopeBase, scope);
-    if (const Json* components = Member(j, "components")) ReadComponents(*components, src, base, scope);
-    if (const Json* children = Member(j, "children"))
+    if (const Json* overrides = j.Member("overrides")) ReadOverrides(*overrides, src, scopeBase, scope);
+    if (const Json* components = j.Member("components")) ReadComponents(*components, src, base, scope);
+    if (const Json* children = j.Member("children"))
         ReadChildren(*children, src, base, scope, idPrefix + (instanceId.empty() ? "" : std::string(instanceId) + "/"));
 }
 
@@ -335,7 +328,7 @@ void DocumentReader::ReadOverrides(const Json& j, const JsonSource& src, int inn
                 Error(src, &*key, "overrides: unknown key \"" + std::string(key.key()) + "\"");
         }
         ReadObjectProperties(entry, src, doc_->objects[static_cast<size_t>(object)]);
-        const Json* components = Member(entry, "components");
+        const Json* components = entry.Member("components");
         if (!components) continue;
         if (!components->is_object()) {
             Error(src, components, "overrides: components: expects an object by type name");

@@ -20,7 +20,7 @@ using namespace assetjson;
 
 template <class E>
 E ReadEnum(const Json& object, std::string_view key, std::string_view where, E fallback) {
-    const Json* found = Find(object, key);
+    const Json* found = object.Member(key);
     if (!found) return fallback;
     const std::string text = String(object, key, where);
     std::string known;
@@ -35,7 +35,7 @@ TimelineSpan ReadSpan(const Json& j, const std::string& at, float defaultLength)
     TimelineSpan span;
     span.start = RequireFloat(j, "start", at);
     span.end = Float(j, "end", at, span.start + defaultLength);
-    if (span.start < 0.0f) Fail(At(at, "start"), "cannot be negative", Find(j, "start"));
+    if (span.start < 0.0f) Fail(At(at, "start"), "cannot be negative", j.Member("start"));
     if (span.end <= span.start) Fail(at, "ends before it starts", &j);
     return span;
 }
@@ -55,7 +55,7 @@ std::shared_ptr<TimelineAsset> Read(const Json& json,
         track.name = RequireString(j, "name", at);
         if (track.name.empty()) Fail(At(at, "name"), "a track needs a name to be bound by", &j);
         if (asset->FindTrack(track.name))
-            Fail(At(at, "name"), "two tracks are called \"" + track.name + "\"; bindings go by name", Find(j, "name"));
+            Fail(At(at, "name"), "two tracks are called \"" + track.name + "\"; bindings go by name", j.Member("name"));
         Require(j, "type", at);
         track.type = ReadEnum(j, "type", at, TrackType::Activation);
         switch (track.type) {
@@ -84,7 +84,7 @@ std::shared_ptr<TimelineAsset> Read(const Json& json,
                     const std::string path = RequireString(clips[c], "clip", cAt);
                     entry.clip = loadClip ? loadClip(path) : nullptr;
                     if (!entry.clip)
-                        Fail(At(cAt, "clip"), "clip \"" + path + "\" could not be loaded", Find(clips[c], "clip"));
+                        Fail(At(cAt, "clip"), "clip \"" + path + "\" could not be loaded", clips[c].Member("clip"));
                     entry.clipIn = Float(clips[c], "clipIn", cAt, 0.0f);
                     entry.span = ReadSpan(clips[c], cAt, std::max(entry.clip->length - entry.clipIn, 1e-3f));
                     track.clips.push_back(std::move(entry));
@@ -101,7 +101,7 @@ std::shared_ptr<TimelineAsset> Read(const Json& json,
                     OnlyKeys(signals[s], sAt, {"time", "operation", "argument", "retroactive"});
                     TimelineSignal signal;
                     signal.time = RequireFloat(signals[s], "time", sAt);
-                    if (signal.time < 0.0f) Fail(At(sAt, "time"), "cannot be negative", Find(signals[s], "time"));
+                    if (signal.time < 0.0f) Fail(At(sAt, "time"), "cannot be negative", signals[s].Member("time"));
                     signal.operation = RequireString(signals[s], "operation", sAt);
                     if (signal.operation.empty()) Fail(At(sAt, "operation"), "names no operation", &signals[s]);
                     signal.argument = OptionalArgument(signals[s], "argument", sAt);
@@ -117,7 +117,7 @@ std::shared_ptr<TimelineAsset> Read(const Json& json,
         asset->tracks.push_back(std::move(track));
     }
     asset->duration = Float(json, "duration", "", lastMoment);
-    if (asset->duration < 0.0f) Fail("duration", "cannot be negative", Find(json, "duration"));
+    if (asset->duration < 0.0f) Fail("duration", "cannot be negative", json.Member("duration"));
     return asset;
 }
 

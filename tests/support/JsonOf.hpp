@@ -22,9 +22,6 @@ public:
     explicit JsonOf(const JsonValue& value) : JsonOf(std::string_view(value.dump())) {}
 
     operator const Json&() const { return source_->root; }  // NOLINT
-    const Json& operator*() const { return source_->root; }
-    const Json* operator->() const { return &source_->root; }
-    const JsonSource& source() const { return *source_; }
 
 private:
     std::unique_ptr<JsonSource> source_;
