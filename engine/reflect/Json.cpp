@@ -154,6 +154,7 @@ JsonDocument& JsonDocument::operator=(JsonDocument&& other) noexcept {
         valuesAt_ = std::exchange(other.valuesAt_, 0);
         values_ = std::exchange(other.values_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
+        decodedBreaks_ = std::move(other.decodedBreaks_);
     }
     return *this;
 }
@@ -220,9 +221,9 @@ size_t JsonDocument::OffsetOf(const Json* v) const {
 class JsonParser {
 public:
     JsonParser(char* text, size_t size, Json* values, size_t capacity, size_t maxDepth,
-               std::vector<uint32_t>& newlines)
+               std::vector<uint32_t>& decodedBreaks)
         : text_(text), at_(text), end_(text + size), values_(values), capacity_(capacity), maxDepth_(maxDepth),
-          newlines_(newlines) {}
+          decodedBreaks_(decodedBreaks) {}
 
     bool Run() {
         if (end_ - at_ >= 3 && std::string_view(at_, 3) == "\xEF\xBB\xBF") at_ += 3;  // a byte-order mark
@@ -267,10 +268,7 @@ private:
                     at_ += 8;
                     std::memcpy(&eight, at_, sizeof eight);
                 }
-            } else if (c == '\t' || c == '\r') {
-                ++at_;
-            } else if (c == '\n') {
-                newlines_.push_back(static_cast<uint32_t>(at_ - text_));
+            } else if (c == '\t' || c == '\r' || c == '\n') {
                 ++at_;
             } else if (c == '/' && at_[1] == '/') {
                 at_ += 2;
@@ -285,7 +283,6 @@ private:
                         return;
                     }
                     if (*at_ == '*' && at_[1] == '/') break;
-                    if (*at_ == '\n') newlines_.push_back(static_cast<uint32_t>(at_ - text_));
                     ++at_;
                 }
                 at_ += 2;
@@ -479,10 +476,7 @@ private:
             if (at_ == end_) return Fail("syntax error: a string that never ends", open);
             const auto c = static_cast<unsigned char>(*at_);
             if (c == '"') break;
-            if (c < 0x20) {
-                if (c == '\n') newlines_.push_back(static_cast<uint32_t>(at_ - text_));
-                return Fail("syntax error: a control character in a string (write it as an escape)");
-            }
+            if (c < 0x20) return Fail("syntax error: a control character in a string (write it as an escape)");
             if (c == '\\') {
                 if (!Unescape(out)) return false;
                 continue;
@@ -498,6 +492,14 @@ private:
         return true;
     }
 
+    // A decoded line break is one the text did not have: noted, so that counting the text's
+    // breaks still gives the lines of the file.
+    bool LineBreak(char*& out) {
+        decodedBreaks_.push_back(static_cast<uint32_t>(out - text_));
+        *out++ = '\n';
+        return true;
+    }
+
     bool Unescape(char*& out) {
         const char* escape = at_;
         if (end_ - at_ < 2) return Fail("syntax error: a string that never ends");
@@ -509,7 +511,7 @@ private:
             case '/': *out++ = '/'; return true;
             case 'b': *out++ = '\b'; return true;
             case 'f': *out++ = '\f'; return true;
-            case 'n': *out++ = '\n'; return true;
+            case 'n': return LineBreak(out);
             case 'r': *out++ = '\r'; return true;
             case 't': *out++ = '\t'; return true;
             case 'u': break;
@@ -525,7 +527,9 @@ private:
             at_ += 6;
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
         }
-        if (code < 0x80) {
+        if (code == '\n') {
+            return LineBreak(out);
+        } else if (code < 0x80) {
             *out++ = static_cast<char>(code);
         } else if (code < 0x800) {
             *out++ = static_cast<char>(0xC0 | code >> 6);
@@ -642,7 +646,9 @@ private:
         return true;
     }
 
-    int LineOf(const char* at) const { return LineAtOffset(newlines_, static_cast<size_t>(at - text_)); }
+    int LineOf(const char* at) const {
+        return LineAtOffset(std::string_view(text_, static_cast<size_t>(at - text_)), decodedBreaks_);
+    }
 
     static constexpr size_t kLinearKeys = 16;
     struct Key {
@@ -662,25 +668,29 @@ private:
     Json scratch_;
     size_t placed_ = 0;
     size_t maxDepth_;
-    std::vector<uint32_t>& newlines_;
+    std::vector<uint32_t>& decodedBreaks_;
     std::vector<Key> keys_;  // of the objects open, for duplicates
     bool failed_ = false;
 };
 
-int LineAtOffset(const std::vector<uint32_t>& newlines, size_t offset) {
-    return 1 + static_cast<int>(std::lower_bound(newlines.begin(), newlines.end(), offset) - newlines.begin());
+int LineAtOffset(std::string_view before, const std::vector<uint32_t>& decodedBreaks) {
+    const auto decoded = std::lower_bound(decodedBreaks.begin(), decodedBreaks.end(), before.size());
+    return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n') - (decoded - decodedBreaks.begin()));
 }
 
-bool ParseJson(JsonDocument& document, size_t maxDepth, std::vector<uint32_t>& newlines, std::string& error,
-               size_t& errorOffset) {
-    newlines.clear();
+int JsonDocument::LineOf(const Json* v) const {
+    return LineAtOffset(std::string_view(block_, OffsetOf(v)), decodedBreaks_);
+}
+
+bool ParseJson(JsonDocument& document, size_t maxDepth, std::string& error, int& errorLine) {
+    document.decodedBreaks_.clear();
     char* block = document.block_;
     auto* values = reinterpret_cast<Json*>(block + document.valuesAt_);
-    JsonParser parser(block, document.text_, values, document.capacity_, maxDepth, newlines);
+    JsonParser parser(block, document.text_, values, document.capacity_, maxDepth, document.decodedBreaks_);
     if (!parser.Run()) {
-        document.Release();
         error = std::move(parser.error);
-        errorOffset = parser.errorOffset;
+        errorLine = LineAtOffset(std::string_view(block, parser.errorOffset), document.decodedBreaks_);
+        document.Release();
         return false;
     }
     document.values_ = parser.placed();

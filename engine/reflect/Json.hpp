@@ -197,24 +197,29 @@ public:
     bool Holds(const Json* v) const;
     // Where in the text v (or the key it stands under) begins.
     size_t OffsetOf(const Json* v) const;
+    // The line (from 1) of that place; v must be one of this document's values.
+    int LineOf(const Json* v) const;
 
 private:
-    friend bool ParseJson(JsonDocument&, size_t, std::vector<uint32_t>&, std::string&, size_t&);
+    friend bool ParseJson(JsonDocument&, size_t, std::string&, int&);
     void Release();
     // Large blocks are mapped, so pages never written to cost nothing and the unused end goes
     // back at once; small ones come from the heap.
     char* block_ = nullptr;
     size_t mapped_ = 0;  // bytes mapped; 0 for a heap block
     size_t text_ = 0, valuesAt_ = 0, values_ = 0, capacity_ = 0;
+    // Offsets where decoding an escape wrote a line break the text did not have; lines are
+    // counted only when a message asks for one.
+    std::vector<uint32_t> decodedBreaks_;
 };
 
-// The line (from 1) of a text's byte `offset`, given the offsets of its line breaks in order.
-int LineAtOffset(const std::vector<uint32_t>& newlines, size_t offset);
+// The line (from 1) of the byte after `before` (a parsed text from its start), given the
+// offsets where decoding wrote line breaks the file did not have.
+int LineAtOffset(std::string_view before, const std::vector<uint32_t>& decodedBreaks);
 
 // Parses the text of a prepared document (JSON with // and /* */ comments). A key given twice
 // in one object, or nesting past `maxDepth`, is a failure: then returns false, and `error` and
-// `errorOffset` say why and where. `newlines` receives the offset of every line break.
-bool ParseJson(JsonDocument& document, size_t maxDepth, std::vector<uint32_t>& newlines, std::string& error,
-               size_t& errorOffset);
+// `errorLine` say why and where.
+bool ParseJson(JsonDocument& document, size_t maxDepth, std::string& error, int& errorLine);
 
 }  // namespace spn

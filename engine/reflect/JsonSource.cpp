@@ -5,13 +5,11 @@
 
 namespace spn {
 
-JsonSource::JsonSource(std::string file, JsonDocument document, std::vector<uint32_t> newlines)
-    : file(std::move(file)), document(std::move(document)), root(this->document.root()),
-      newlines_(std::move(newlines)) {}
+JsonSource::JsonSource(std::string file, JsonDocument document)
+    : file(std::move(file)), document(std::move(document)), root(this->document.root()) {}
 
 int JsonSource::LineOf(const Json* value) const {
-    if (!value || !document.Holds(value)) return 0;
-    return LineAtOffset(newlines_, document.OffsetOf(value));
+    return value && document.Holds(value) ? document.LineOf(value) : 0;
 }
 
 std::string JsonSource::Where(const Json* value) const {
@@ -33,13 +31,12 @@ char* Prepare(JsonDocument& document, size_t size, const std::string& file, std:
 }
 
 std::unique_ptr<JsonSource> Parse(JsonDocument document, std::string file, std::string& error) {
-    std::vector<uint32_t> newlines;
-    size_t errorOffset = 0;
-    if (!ParseJson(document, kMaxJsonDepth, newlines, error, errorOffset)) {
-        error = file + ":" + std::to_string(LineAtOffset(newlines, errorOffset)) + ": " + error;
+    int errorLine = 0;
+    if (!ParseJson(document, kMaxJsonDepth, error, errorLine)) {
+        error = file + ":" + std::to_string(errorLine) + ": " + error;
         return nullptr;
     }
-    return std::make_unique<JsonSource>(std::move(file), std::move(document), std::move(newlines));
+    return std::make_unique<JsonSource>(std::move(file), std::move(document));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ inline constexpr size_t kMaxJsonDepth = 512;
 // A parsed JSON file that can tell the line of every value in it, so a message about a value
 // can say where it is. Comments are allowed. Held by pointer: its values point into it.
 struct JsonSource {
-    JsonSource(std::string file, JsonDocument document, std::vector<uint32_t> newlines);
+    JsonSource(std::string file, JsonDocument document);
     JsonSource(const JsonSource&) = delete;
     JsonSource& operator=(const JsonSource&) = delete;
 
@@ -29,9 +29,6 @@ struct JsonSource {
     // "file:line: reason" (or "file: reason" when the line is unknown).
     std::string Where(const Json* value) const;
     std::string Message(const Json* value, std::string_view reason) const;
-
-private:
-    std::vector<uint32_t> newlines_;  // offsets of the text's line breaks
 };
 
 // Parses text; on failure returns null and sets `error` to "file:line: reason". A key

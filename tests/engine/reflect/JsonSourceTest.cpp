@@ -17,7 +17,10 @@ TEST(JsonSourceTest, KnowsTheLineOfEveryValue) {
     1,
     {"a": true}
   ],
-  "end": 2.5
+  "end": 2.5,
+  /* a line
+     break escaped, \u000a in a key, decoded in place, are no lines of the file */
+  "two\nlines\u000a": "and\n\n", "last": null
 })";
     std::string error;
     auto source = ParseJsonSource(text, "f.json", error);
@@ -31,6 +34,8 @@ TEST(JsonSourceTest, KnowsTheLineOfEveryValue) {
     EXPECT_EQ(source->LineOf(&root["list"][1]["a"]), 7);
     EXPECT_EQ(source->LineOf(&root["end"]), 9);
     EXPECT_EQ(source->Message(&root["end"], "bad"), "f.json:9: bad");
+    EXPECT_EQ(root["two\nlines\n"].str(), "and\n\n");
+    EXPECT_EQ(source->LineOf(&root["last"]), 12);
 }
 
 TEST(JsonSourceTest, BrokenTextNamesTheLine) {
@@ -93,6 +98,8 @@ TEST(JsonSourceTest, RefusesBrokenTextWithItsLine) {
         {"[1 2]", 1, "expected ',' or ']'"},
         {"{\"a\" 1}", 1, "expected ':' after a key"},
         {"{\n\"a\": 1,\n\"a\": 2}", 3, "the key \"a\" is given twice (first at line 2)"},
+        // Line breaks decoded from escapes are no lines of the file.
+        {"{\"a\": 1, \"b\": \"\\n\\u000a\",\n\"c\": 0,\n\"a\": 2}", 3, "the key \"a\" is given twice (first at line 1)"},
         {manyKeys, 42, "the key \"k7\" is given twice (first at line 9)"},
         {deep, 1, "nested deeper than 512 levels of arrays and objects"},
         // More values than a well-formed text of its length could hold.
