@@ -41,7 +41,8 @@ bool TypeFits(const TypeInfo& type, std::type_index wanted, const TypeInfo* want
 
 Component* CheckContext::ResolveComponent(const Json& ref, std::type_index wanted, std::string_view wantedName,
                                           bool (*accepts)(const Component&)) {
-    const ObjectSpec& target = doc_.objects[static_cast<size_t>(FindReferenced(doc_, scope_, ref))];
+    ObjectSpec scratch;
+    const ObjectSpec& target = doc_.Spec(static_cast<size_t>(FindReferenced(doc_, scope_, ref)), scratch);
     const TypeInfo* wantedInfo = Registry::Get().Find(wanted);
     const TypeInfo* transform = Registry::Get().Find<Transform>();
     const auto id = [&] { return ref["ref"].get<std::string>(); };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/reflect/JsonSource.hpp"
+#include "engine/scene/EntryReader.hpp"
 #include "engine/scene/SceneDocument.hpp"
 
 namespace spn {
@@ -29,43 +30,43 @@ public:
     std::shared_ptr<SceneDocument> Take() { return std::move(doc_); }
 
 private:
+    // An override or an added component's value, which Check looks at; entries' own values
+    // are read again from the file there. `field` counts among its component's values.
     struct Pending {
         int object, component, field;
     };
 
-    void ReadObject(const Json& j, const JsonSource& src, int parent, int scope, const std::string& idPrefix);
-    void ReadPrefabInstance(const Json& j, const JsonSource& src, int parent, int scope, const std::string& idPrefix);
-    // Whether key is one of the properties ReadObjectProperties takes.
-    static bool IsObjectProperty(std::string_view key);
-    // Name, tag, layer, active, transform and the dontDestroyOnLoad flag, where j gives them.
-    void ReadObjectProperties(const Json& j, const JsonSource& src, ObjectSpec& spec);
-    void ReadComponents(const Json& j, const JsonSource& src, int object, int scope);
+    // Every entry, prefab instance or not, is of the document's own file, and its ids and
+    // references are of the file's scope (0).
+    void ReadObject(const Json& j, const JsonSource& src, int parent, int idPrefix);
+    void ReadPrefabInstance(const Json& j, const JsonSource& src, int parent, int idPrefix);
     // Makes room for the objects the file lists (prefabs add theirs as they come).
     void Reserve(const Json& objects);
     // Queues the entries of a "children" (or "objects") array; ReadQueued reads them.
-    void ReadChildren(const Json& j, const JsonSource& src, int parent, int scope, const std::string& idPrefix);
+    void ReadChildren(const Json& j, const JsonSource& src, int parent, int idPrefix);
     void ReadQueued();
-    void ReadOverrides(const Json& j, const JsonSource& src, int innerScope, int scope);
-    void SetField(int object, int component, std::string_view key, const Json& value, const JsonSource& src,
-                  int scope);
-    void RegisterId(std::string_view id, int object, int scope, const JsonSource& src, const Json& at);
+    void ReadOverrides(const Json& j, const JsonSource& src, int innerScope);
+    void RegisterId(std::string_view id, int object, const JsonSource& src, const Json& at);
     void Error(const JsonSource& src, const Json* at, const std::string& reason);
+    // Reads parts of src's entries, its faults going with the reader's.
+    EntryReader Entries(const JsonSource& src);
+    ObjectSpec& CopyAt(int object) { return doc_->copies[static_cast<size_t>(doc_->objects[static_cast<size_t>(object)].copy)]; }
 
     AssetCache& assets_;
     std::vector<std::string>& errors_;
     size_t errorsAtStart_;
     std::shared_ptr<SceneDocument> doc_ = std::make_shared<SceneDocument>();
     std::vector<Pending> unchecked_;
+    size_t entryValues_ = 0;  // the values of the entries read, which Check goes through too
     // Entries still to read, the next on top. A stack rather than recursion, so however
     // deep a file nests its objects the reader never runs out of stack.
     struct Queued {
         const Json* entry;
         const JsonSource* src;
-        int parent, scope;
-        std::string idPrefix;
+        int parent, idPrefix;
     };
     std::vector<Queued> queued_;
-    std::vector<const Json*> idAt_;  // per object, where its id was given (for duplicate messages)
+    ObjectSpec scratch_;  // an entry read to check it
 };
 
 }  // namespace spn

@@ -53,13 +53,11 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
                                        std::vector<std::string>& errors) {
     std::vector<GameObject*> made;
     made.reserve(doc.objects.size());
-    // Each object's components, in order: the first of object i at firstComponent[i].
+    // Every object's components, in order.
     std::vector<Component*> components;
-    std::vector<size_t> firstComponent;
-    firstComponent.reserve(doc.objects.size());
+    ObjectSpec scratch;
     for (size_t i = 0; i < doc.objects.size(); ++i) {
-        const ObjectSpec& spec = doc.objects[i];
-        firstComponent.push_back(components.size());
+        const ObjectSpec& spec = doc.Spec(i, scratch);
         Transform* under = spec.parent < 0 ? parent : &made[static_cast<size_t>(spec.parent)]->transform();
         GameObject& go = world.CreateObject(spec.name, under);
         made.push_back(&go);
@@ -77,18 +75,22 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
     }
 
     BuildContext ctx(doc, made, world.Get<AssetCache>());
-    for (size_t i = 0; i < doc.objects.size(); ++i)
-        for (size_t c = 0; c < doc.objects[i].components.size(); ++c)
-            for (const FieldValue& f : doc.objects[i].components[c].fields) {
+    auto component = components.begin();
+    for (size_t i = 0; i < doc.objects.size(); ++i) {
+        const ObjectSpec& spec = doc.Spec(i, scratch);
+        for (const ComponentSpec& c : spec.components) {
+            for (const FieldValue& f : spec.FieldsOf(c)) {
                 ctx.scope = f.scope;
                 try {
-                    f.field->read(static_cast<Object*>(components[firstComponent[i] + c]), *f.value, ctx);
+                    f.field->read(static_cast<Object*>(*component), *f.value, ctx);
                 } catch (const LoadError& e) {
-                    errors.push_back(f.source->Message(
-                        f.source->LineOf(e.where) > 0 ? e.where : f.value,
-                        doc.objects[i].components[c].type->name + "." + f.field->name + ": " + e.what()));
+                    errors.push_back(f.source->Message(f.source->LineOf(e.where) > 0 ? e.where : f.value,
+                                                       c.type->name + "." + f.field->name + ": " + e.what()));
                 }
             }
+            ++component;
+        }
+    }
     if (errors.empty()) return made;
 
     // Nothing has woken yet: switching the roots off keeps it so, and they go at the frame's end.

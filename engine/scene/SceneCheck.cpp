@@ -9,13 +9,15 @@
 namespace spn {
 
 void CheckNeeds(const SceneDocument& doc, std::vector<std::string>& findings) {
-    for (const ObjectSpec& object : doc.objects)
+    ObjectSpec scratch;
+    for (size_t i = 0; i < doc.objects.size(); ++i) {
+        const ObjectSpec& object = doc.Spec(i, scratch);
         for (const ComponentSpec& component : object.components) {
             const std::vector<const SceneNeed*> needs = component.type->AllNeeds();
             if (needs.empty()) continue;
             // The values as the file gives them, overrides applied.
             GivenValues given;
-            for (const FieldValue& f : component.fields) given.Add(f.field->name, *f.value);
+            for (const FieldValue& f : object.FieldsOf(component)) given.Add(f.field->name, *f.value);
             for (const SceneNeed* need : needs) {
                 const std::string unmet = (*need)(given);
                 if (unmet.empty()) continue;
@@ -25,6 +27,7 @@ void CheckNeeds(const SceneDocument& doc, std::vector<std::string>& findings) {
                 findings.push_back(component.source ? component.source->Message(component.at, reason) : reason);
             }
         }
+    }
 }
 
 std::vector<std::string> CheckScenes(World& world) {

@@ -1,8 +1,25 @@
 #include "engine/scene/SceneDocument.hpp"
 
 #include "engine/scene/DocumentReader.hpp"
+#include "engine/scene/EntryReader.hpp"
 
 namespace spn {
+
+const ObjectSpec& SceneDocument::Spec(size_t i, ObjectSpec& scratch) const {
+    const DocumentObject& object = objects[i];
+    if (!object.entry) return copies[static_cast<size_t>(object.copy)];
+    EntryReader quietly(*sources.front(), nullptr, 0);
+    quietly.Object(*object.entry, object.idPrefix < 0 ? "" : madeIds[static_cast<size_t>(object.idPrefix)], scratch);
+    scratch.parent = object.parent;
+    return scratch;
+}
+
+bool SceneDocument::DontDestroyOnLoad(size_t i) const {
+    const DocumentObject& object = objects[i];
+    if (!object.entry) return copies[static_cast<size_t>(object.copy)].dontDestroyOnLoad;
+    const Json* flag = object.entry->Member("dontDestroyOnLoad");
+    return flag && flag->get<bool>();
+}
 
 std::shared_ptr<const SceneDocument> LoadSceneDocument(const std::filesystem::path& path, std::string file,
                                                        AssetCache& assets, std::vector<std::string>& errors,

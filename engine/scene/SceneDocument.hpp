@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <deque>
+#include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -28,7 +29,8 @@ struct FieldValue {
 struct ComponentSpec {
     const TypeInfo* type = nullptr;
     bool enabled = true;
-    std::vector<FieldValue> fields;
+    // Its values: fields[firstField, firstField + fieldCount) of its object's spec.
+    uint32_t firstField = 0, fieldCount = 0;
     // Where the file declares it, for messages about it as a whole.
     const Json* at = nullptr;
     const JsonSource* source = nullptr;
@@ -36,7 +38,7 @@ struct ComponentSpec {
 
 // One object to build; objects are listed parents first, children in order after them.
 struct ObjectSpec {
-    std::string id;  // unique in the document; prefab contents are "instanceId/innerId"
+    std::string id;  // as messages name it; prefab contents are "instanceId/innerId"
     int parent = -1;
     std::string name;
     std::string tag = "Untagged";
@@ -47,6 +49,23 @@ struct ObjectSpec {
     glm::vec3 scale{1.0f};
     bool dontDestroyOnLoad = false;
     std::vector<ComponentSpec> components;
+    // The values of every component, each component's together.
+    std::vector<FieldValue> fields;
+
+    std::span<const FieldValue> FieldsOf(const ComponentSpec& c) const {
+        return std::span<const FieldValue>(fields).subspan(c.firstField, c.fieldCount);
+    }
+};
+
+// An object of a document. Most are entries of the document's own file: read and checked
+// once, then read again from the file's values whenever their spec is wanted, so that a large
+// scene costs little more than its parsed file. Copies of a prefab's objects, which the
+// instance's overrides change, are kept whole.
+struct DocumentObject {
+    const Json* entry = nullptr;  // null for a copy
+    int copy = -1;                // else its index in SceneDocument::copies
+    int parent = -1;
+    int idPrefix = -1;  // an entry under a prefab instance: its id's prefix, in madeIds
 };
 
 // A scene (or prefab) file read, expanded (prefabs with their overrides) and checked: every
@@ -55,16 +74,21 @@ struct ObjectSpec {
 struct SceneDocument {
     std::string name;
     std::string file;
-    std::vector<ObjectSpec> objects;
+    std::vector<DocumentObject> objects;
+    std::vector<ObjectSpec> copies;
     // Per scope, id -> index in objects. Scope 0 is the file's own.
     std::vector<IdTable> scopes;
-    // The ids made here ("instance/inner") that the scopes name.
+    // The ids made here ("instance/inner") that the scopes name, and prefixes of entries' ids.
     std::deque<std::string> madeIds;
-    // The files whose values the specs point into, kept alive with them.
+    // The files whose values the specs point into, kept alive with them; the first is the
+    // document's own, which its entries are of.
     std::vector<std::shared_ptr<const JsonSource>> sources;
     std::vector<std::shared_ptr<const void>> keepAlive;  // prefabs used, so their files stay
 
     int Find(int scope, std::string_view id) const;
+    // The spec of object i: a copy's own, or its entry read into `scratch` (which is returned).
+    const ObjectSpec& Spec(size_t i, ObjectSpec& scratch) const;
+    bool DontDestroyOnLoad(size_t i) const;
 };
 
 class AssetCache;

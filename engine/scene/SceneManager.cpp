@@ -123,7 +123,7 @@ bool SceneManager::LoadLocated(const Located& where) {
         deferred_.emplace_back(std::move(doc), where);
         return true;
     }
-    if (!Activate(*doc, where)) return false;
+    if (!Activate(std::move(doc), where)) return false;
     DropBackgroundLoads(where);
     return true;
 }
@@ -164,13 +164,13 @@ std::shared_ptr<AsyncSceneLoad> SceneManager::LoadLocatedAsync(const Located& wh
     return load;
 }
 
-bool SceneManager::Activate(const SceneDocument& doc, const Located& where) {
+bool SceneManager::Activate(std::shared_ptr<const SceneDocument> doc, const Located& where) {
     const int previous = world_.activeSceneId();
     const int scene = world_.NewSceneId();
     world_.SuspendActivation();
     world_.SetActiveScene(scene);
     std::vector<std::string> errors;
-    const auto made = BuildDocument(world_, doc, nullptr, errors);
+    const auto made = BuildDocument(world_, *doc, nullptr, errors);
     if (!errors.empty()) {
         world_.UnloadScene(scene);
         world_.SetActiveScene(previous);
@@ -179,11 +179,13 @@ bool SceneManager::Activate(const SceneDocument& doc, const Located& where) {
         return false;
     }
     for (size_t i = 0; i < made.size(); ++i)
-        if (doc.objects[i].dontDestroyOnLoad) world_.DontDestroyOnLoad(*made[i]);
+        if (doc->DontDestroyOnLoad(i)) world_.DontDestroyOnLoad(*made[i]);
+    std::string name = !where.name.empty() ? where.name
+                       : !doc->name.empty() ? doc->name
+                                            : std::filesystem::path(where.file).stem().string();
+    doc.reset();
     world_.UnloadScene(previous);
-    activeName_ = !where.name.empty() ? where.name
-                  : !doc.name.empty() ? doc.name
-                                      : std::filesystem::path(where.file).stem().string();
+    activeName_ = std::move(name);
     world_.time.timeSinceLevelLoad = 0.0;
     world_.ResumeActivation();
     return true;
@@ -194,7 +196,7 @@ void SceneManager::Run(World& world, FrameStep) {
     auto deferred = std::move(deferred_);
     deferred_.clear();
     for (auto& [doc, where] : deferred)
-        if (Activate(*doc, where)) DropBackgroundLoads(where);
+        if (Activate(std::move(doc), where)) DropBackgroundLoads(where);
 
     for (Background& b : background_) {
         if (lockstepLoads_ && b.work.valid() && !b.load->dropped()) b.work.wait();
@@ -210,8 +212,7 @@ void SceneManager::Run(World& world, FrameStep) {
             b.doc = std::move(prepared.doc);
         }
         if (b.doc && b.load->allowSceneActivation) {
-            if (!Activate(*b.doc, b.where)) b.load->failed_.store(true);
-            b.doc.reset();
+            if (!Activate(std::move(b.doc), b.where)) b.load->failed_.store(true);
             b.load->progress_.store(1.0f);
             b.load->done_.store(true);
         }

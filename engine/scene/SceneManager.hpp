@@ -80,7 +80,9 @@ private:
     std::optional<Located> LocateFile(const std::filesystem::path& file) const;
     bool LoadLocated(const Located& where);
     std::shared_ptr<AsyncSceneLoad> LoadLocatedAsync(const Located& where);
-    bool Activate(const SceneDocument& doc, const Located& where);
+    // Builds the document, which is let go before anything wakes: the objects no longer
+    // need it, and a large scene's file then costs no memory while its objects start.
+    bool Activate(std::shared_ptr<const SceneDocument> doc, const Located& where);
     // A direct load replaced the scene: the background loads still waiting will not.
     void DropBackgroundLoads(const Located& winner);
     void Refuse(const Located& where, const std::vector<std::string>& errors) const;

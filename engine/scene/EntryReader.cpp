@@ -1,0 +1,167 @@
+#include "engine/scene/EntryReader.hpp"
+
+#include <algorithm>
+
+#include "engine/reflect/FieldCodec.hpp"
+#include "engine/reflect/Registry.hpp"
+
+namespace spn {
+
+namespace {
+
+// Object properties are plain values: their codecs never ask for objects or assets.
+class PlainValues final : public LoadContext {
+public:
+    GameObject* ResolveObject(const Json& ref) override { throw LoadError("expects a plain value", &ref); }
+    Component* ResolveComponent(const Json& ref, std::type_index, std::string_view, bool (*)(const Component&)) override {
+        throw LoadError("expects a plain value", &ref);
+    }
+    std::shared_ptr<Asset> LoadAsset(std::type_index, std::string_view) override {
+        throw LoadError("expects a plain value");
+    }
+};
+
+}  // namespace
+
+EntryReader::EntryReader(const JsonSource& source, std::vector<std::string>* faults, size_t maxFaults)
+    : source_(source), faults_(faults), maxFaults_(maxFaults) {}
+
+void EntryReader::Fault(const Json* at, const std::string& reason) {
+    if (faults_ && faults_->size() < maxFaults_) faults_->push_back(source_.Message(at, reason));
+}
+
+bool EntryReader::IsProperty(std::string_view key) {
+    return key == "name" || key == "tag" || key == "layer" || key == "active" || key == "transform" ||
+           key == "dontDestroyOnLoad";
+}
+
+void EntryReader::Object(const Json& entry, std::string_view idPrefix, ObjectSpec& spec) {
+    // Afresh, but keeping the room the lists have: a scratch spec is read into again and again.
+    spec.id.clear();
+    spec.name.clear();
+    spec.tag = "Untagged";
+    spec.layer = 0;
+    spec.active = true;
+    spec.position = glm::vec3(0.0f);
+    spec.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    spec.scale = glm::vec3(1.0f);
+    spec.dontDestroyOnLoad = false;
+    spec.components.clear();
+    spec.fields.clear();
+    const Json* components = nullptr;
+    for (const Json& member : entry) {
+        const std::string_view key = member.key();
+        if (key == "id" && member.is_string() && !member.str().empty()) {
+            spec.id.append(idPrefix).append(member.str());
+            spec.name = member.str();
+        } else if (key == "components") {
+            components = &member;
+        }
+    }
+    if (spec.name.empty()) spec.name = "GameObject";
+    Properties(entry, spec);
+    if (components) Components(*components, spec, 0);
+}
+
+void EntryReader::Properties(const Json& j, ObjectSpec& spec) {
+    PlainValues plain;
+    auto read = [&](const Json& value, auto& out, std::string_view what) {
+        try {
+            FieldCodec<std::remove_reference_t<decltype(out)>>::Read(value, out, plain);
+        } catch (const LoadError& e) {
+            Fault(e.where ? e.where : &value, std::string(what) + ": " + e.what());
+        }
+    };
+    for (const Json& member : j) {
+        const std::string_view key = member.key();
+        if (key == "name") {
+            read(member, spec.name, key);
+        } else if (key == "tag") {
+            read(member, spec.tag, key);
+        } else if (key == "layer") {
+            read(member, spec.layer, key);
+            if (spec.layer < 0 || spec.layer > 31) Fault(&member, "layer: expects 0 to 31");
+        } else if (key == "active") {
+            read(member, spec.active, key);
+        } else if (key == "dontDestroyOnLoad") {
+            read(member, spec.dontDestroyOnLoad, key);
+        } else if (key == "transform") {
+            if (!member.is_object()) {
+                Fault(&member, "transform: expects an object, got " + DescribeJson(member));
+                continue;
+            }
+            for (const Json& part : member) {
+                const std::string_view name = part.key();
+                if (name == "position")
+                    read(part, spec.position, "transform.position");
+                else if (name == "rotation")
+                    read(part, spec.rotation, "transform.rotation");
+                else if (name == "scale")
+                    read(part, spec.scale, "transform.scale");
+                else
+                    Fault(&part, "transform: unknown key \"" + std::string(name) + "\"");
+            }
+        }
+    }
+}
+
+void EntryReader::Components(const Json& j, ObjectSpec& spec, int scope) {
+    if (!j.is_array()) return Fault(&j, "components: expects an array, got " + DescribeJson(j));
+    for (const Json& entry : j) {
+        if (!entry.is_object()) {
+            Fault(&entry, "a component is an object {\"type\", ...}, got " + DescribeJson(entry));
+            continue;
+        }
+        const Json* typeName = entry.Member("type");
+        if (!typeName || !typeName->is_string()) {
+            Fault(typeName ? typeName : &entry, "a component needs its \"type\" name");
+            continue;
+        }
+        const TypeInfo* type = Registry::Get().Find(typeName->str());
+        if (!type) {
+            Fault(typeName, "unknown component type \"" + typeName->get<std::string>() + "\"");
+            continue;
+        }
+        if (!type->create) {
+            Fault(typeName, type->name + " cannot be added to an object");
+            continue;
+        }
+        const size_t component = spec.components.size();
+        spec.components.push_back(ComponentSpec{type, true, static_cast<uint32_t>(spec.fields.size()), 0, &entry, &source_});
+        for (const Json& member : entry) {
+            const std::string_view key = member.key();
+            if (key == "type") continue;
+            if (key == "enabled") {
+                if (member.is_boolean())
+                    spec.components[component].enabled = member.get<bool>();
+                else
+                    Fault(&member, type->name + ".enabled: expects true or false, got " + DescribeJson(member));
+                continue;
+            }
+            Field(spec, component, key, member, scope);
+        }
+    }
+}
+
+int EntryReader::Field(ObjectSpec& spec, size_t component, std::string_view key, const Json& value, int scope) {
+    ComponentSpec& c = spec.components[component];
+    const FieldInfo* field = c.type->FindField(key);
+    if (!field) {
+        Fault(&value, c.type->name + " has no field \"" + std::string(key) + "\"");
+        return -1;
+    }
+    const FieldValue given{field, &value, &source_, scope};
+    const auto first = spec.fields.begin() + c.firstField;
+    const auto end = first + c.fieldCount;
+    if (auto existing = std::find_if(first, end, [&](const FieldValue& f) { return f.field == field; });
+        existing != end) {
+        *existing = given;  // an override replaces the prefab's value
+        return static_cast<int>(existing - first);
+    }
+    // The component's values stay together: later components' move up by one.
+    spec.fields.insert(end, given);
+    for (size_t later = component + 1; later < spec.components.size(); ++later) ++spec.components[later].firstField;
+    return static_cast<int>(c.fieldCount++);
+}
+
+}  // namespace spn
