@@ -65,9 +65,9 @@ namespace {
 template <int N>
 void ReadNumbers(const Json& j, float* out, const char* what) {
     if (!j.is_array() || j.size() != N) ThrowExpected(j, what);
-    for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) ThrowExpected(j, what);
-        out[i] = ReadFloat(j[static_cast<size_t>(i)], "a number");
+    for (const Json& item : j) {
+        if (!item.is_number()) ThrowExpected(j, what);
+        *out++ = ReadFloat(item, "a number");
     }
 }
 

@@ -31,12 +31,27 @@ void Registry::Remove(std::string_view name) {
     TypeInfo* info = it->second;
     byName_.erase(it);
     byType_.erase(info->type);
+    removals_.fetch_add(1, std::memory_order_relaxed);
     // The entry stays in the deque (pointers to it may still be held) but is no longer found.
 }
 
 const TypeInfo* Registry::Find(std::string_view name) const {
+    // A file names a few types again and again: the ones this thread found last are tried
+    // before hashing the name.
+    struct Recent {
+        const TypeInfo* types[4] = {};
+        size_t next = 0;
+        uint64_t removals = 0;
+    };
+    thread_local Recent recent;
+    if (const uint64_t removals = removals_.load(std::memory_order_relaxed); recent.removals != removals)
+        recent = Recent{.removals = removals};
+    for (const TypeInfo* type : recent.types)
+        if (type && type->name == name) return type;
     auto it = byName_.find(name);
-    return it == byName_.end() ? nullptr : it->second;
+    if (it == byName_.end()) return nullptr;
+    recent.types[recent.next++ % std::size(recent.types)] = it->second;
+    return it->second;
 }
 
 const TypeInfo* Registry::Find(std::type_index type) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <string>
@@ -53,6 +54,8 @@ private:
     };
     std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
+    // Moves on whenever a type is removed, so that names found before are looked up afresh.
+    std::atomic<uint64_t> removals_{0};
 };
 
 template <class T, class F>

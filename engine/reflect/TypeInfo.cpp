@@ -32,8 +32,9 @@ std::vector<const TypeInfo*> TypeInfo::Bases() const {
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const FieldInfo& f : fields)
         if (f.name == fieldName) return &f;
-    for (const TypeInfo* base : Bases())
-        if (const FieldInfo* f = base->FindField(fieldName)) return f;
+    for (const std::type_index& b : bases)
+        if (const TypeInfo* base = Registry::Get().Find(b); base && base != this)
+            if (const FieldInfo* f = base->FindField(fieldName)) return f;
     return nullptr;
 }
 

@@ -41,8 +41,12 @@ bool TypeFits(const TypeInfo& type, std::type_index wanted, const TypeInfo* want
 
 Component* CheckContext::ResolveComponent(const Json& ref, std::type_index wanted, std::string_view wantedName,
                                           bool (*accepts)(const Component&)) {
+    const auto target = static_cast<size_t>(FindReferenced(doc_, scope_, ref));
+    // The target's components, read only when the answer turns on them.
     ObjectSpec scratch;
-    const ObjectSpec& target = doc_.Spec(static_cast<size_t>(FindReferenced(doc_, scope_, ref)), scratch);
+    const auto components = [&]() -> const std::vector<ComponentSpec>& {
+        return doc_.Spec(target, scratch, SpecParts::Components).components;
+    };
     const TypeInfo* wantedInfo = Registry::Get().Find(wanted);
     const TypeInfo* transform = Registry::Get().Find<Transform>();
     const auto id = [&] { return ref["ref"].get<std::string>(); };
@@ -55,12 +59,12 @@ Component* CheckContext::ResolveComponent(const Json& ref, std::type_index wante
         if (wanted != std::type_index(typeid(Component)) && !TypeFits(*named, wanted, wantedInfo, accepts))
             throw LoadError(named->name + " is not a " + std::string(wantedName), &typeName);
         if (named == transform) return nullptr;
-        for (const ComponentSpec& c : target.components)
+        for (const ComponentSpec& c : components())
             if (c.type->IsA(*named)) return nullptr;
         throw LoadError("dangling reference: object \"" + id() + "\" has no " + named->name, &ref);
     }
     if (wanted == std::type_index(typeid(Component)) || wanted == std::type_index(typeid(Transform))) return nullptr;
-    for (const ComponentSpec& c : target.components)
+    for (const ComponentSpec& c : components())
         if (TypeFits(*c.type, wanted, wantedInfo, accepts)) return nullptr;
     throw LoadError("dangling reference: object \"" + id() + "\" has no " + std::string(wantedName), &ref);
 }

@@ -253,7 +253,7 @@ void DocumentReader::ReadOverrides(const Json& j, const JsonSource& src, int inn
                         Error(src, &*f, std::string(c.key()) + ".enabled: expects true or false, got " + DescribeJson(*f));
                     continue;
                 }
-                if (const int field = entries.Field(target, static_cast<size_t>(component), f.key(), *f, 0); field >= 0)
+                if (const int field = entries.Override(target, static_cast<size_t>(component), f.key(), *f, 0); field >= 0)
                     unchecked_.push_back({object, component, field});
             }
         }
@@ -284,7 +284,7 @@ void DocumentReader::Check(const std::function<void(float)>& progress) {
     auto next = unchecked_.begin();
     for (size_t i = 0; i < doc_->objects.size(); ++i) {
         if (doc_->objects[i].entry) {
-            const ObjectSpec& spec = doc_->Spec(i, scratch_);
+            const ObjectSpec& spec = doc_->Spec(i, scratch_, SpecParts::Components);
             for (const ComponentSpec& c : spec.components)
                 for (const FieldValue& f : spec.FieldsOf(c)) check(c, f);
         }

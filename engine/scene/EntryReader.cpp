@@ -35,7 +35,7 @@ bool EntryReader::IsProperty(std::string_view key) {
            key == "dontDestroyOnLoad";
 }
 
-void EntryReader::Object(const Json& entry, std::string_view idPrefix, ObjectSpec& spec) {
+void EntryReader::Object(const Json& entry, std::string_view idPrefix, ObjectSpec& spec, SpecParts parts) {
     // Afresh, but keeping the room the lists have: a scratch spec is read into again and again.
     spec.id.clear();
     spec.name.clear();
@@ -59,7 +59,7 @@ void EntryReader::Object(const Json& entry, std::string_view idPrefix, ObjectSpe
         }
     }
     if (spec.name.empty()) spec.name = "GameObject";
-    Properties(entry, spec);
+    if (parts == SpecParts::All) Properties(entry, spec);
     if (components) Components(*components, spec, 0);
 }
 
@@ -138,12 +138,19 @@ void EntryReader::Components(const Json& j, ObjectSpec& spec, int scope) {
                     Fault(&member, type->name + ".enabled: expects true or false, got " + DescribeJson(member));
                 continue;
             }
-            Field(spec, component, key, member, scope);
+            // Keys are never given twice, so each is a value of its own.
+            const FieldInfo* field = type->FindField(key);
+            if (!field) {
+                Fault(&member, type->name + " has no field \"" + std::string(key) + "\"");
+                continue;
+            }
+            spec.fields.push_back({field, &member, &source_, scope});
+            ++spec.components[component].fieldCount;
         }
     }
 }
 
-int EntryReader::Field(ObjectSpec& spec, size_t component, std::string_view key, const Json& value, int scope) {
+int EntryReader::Override(ObjectSpec& spec, size_t component, std::string_view key, const Json& value, int scope) {
     ComponentSpec& c = spec.components[component];
     const FieldInfo* field = c.type->FindField(key);
     if (!field) {

@@ -16,16 +16,17 @@ public:
     // lines; with null, faults are passed over (the entry was read before).
     EntryReader(const JsonSource& source, std::vector<std::string>* faults, size_t maxFaults);
 
-    // The whole entry into a spec made afresh: its id (after `idPrefix`) and name (its id's,
-    // unless given), properties and components. Only the id's own faults are left to the caller.
-    void Object(const Json& entry, std::string_view idPrefix, ObjectSpec& spec);
+    // The entry into a spec made afresh: its id (after `idPrefix`) and name (its id's, unless
+    // given), its properties unless only the components are wanted, and its components. Only
+    // the id's own faults are left to the caller.
+    void Object(const Json& entry, std::string_view idPrefix, ObjectSpec& spec, SpecParts parts = SpecParts::All);
     // Name, tag, layer, active, transform and the dontDestroyOnLoad flag, where j gives them.
     void Properties(const Json& j, ObjectSpec& spec);
     // Appends the components of a "components" array; their values name ids of `scope`.
     void Components(const Json& j, ObjectSpec& spec, int scope);
     // Sets a field of spec.components[component], replacing the value it had. Returns the
     // value's place among the component's values, or -1 (a fault) when there is no such field.
-    int Field(ObjectSpec& spec, size_t component, std::string_view key, const Json& value, int scope);
+    int Override(ObjectSpec& spec, size_t component, std::string_view key, const Json& value, int scope);
 
     // Whether key is one of the properties Properties takes.
     static bool IsProperty(std::string_view key);

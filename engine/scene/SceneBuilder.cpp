@@ -77,7 +77,7 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
     BuildContext ctx(doc, made, world.Get<AssetCache>());
     auto component = components.begin();
     for (size_t i = 0; i < doc.objects.size(); ++i) {
-        const ObjectSpec& spec = doc.Spec(i, scratch);
+        const ObjectSpec& spec = doc.Spec(i, scratch, SpecParts::Components);
         for (const ComponentSpec& c : spec.components) {
             for (const FieldValue& f : spec.FieldsOf(c)) {
                 ctx.scope = f.scope;

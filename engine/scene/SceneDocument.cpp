@@ -5,11 +5,12 @@
 
 namespace spn {
 
-const ObjectSpec& SceneDocument::Spec(size_t i, ObjectSpec& scratch) const {
+const ObjectSpec& SceneDocument::Spec(size_t i, ObjectSpec& scratch, SpecParts parts) const {
     const DocumentObject& object = objects[i];
     if (!object.entry) return copies[static_cast<size_t>(object.copy)];
     EntryReader quietly(*sources.front(), nullptr, 0);
-    quietly.Object(*object.entry, object.idPrefix < 0 ? "" : madeIds[static_cast<size_t>(object.idPrefix)], scratch);
+    quietly.Object(*object.entry, object.idPrefix < 0 ? "" : madeIds[static_cast<size_t>(object.idPrefix)], scratch,
+                   parts);
     scratch.parent = object.parent;
     return scratch;
 }

@@ -57,6 +57,9 @@ struct ObjectSpec {
     }
 };
 
+// What of an object's spec is wanted: everything, or its components (with their values).
+enum class SpecParts { All, Components };
+
 // An object of a document. Most are entries of the document's own file: read and checked
 // once, then read again from the file's values whenever their spec is wanted, so that a large
 // scene costs little more than its parsed file. Copies of a prefab's objects, which the
@@ -87,7 +90,7 @@ struct SceneDocument {
 
     int Find(int scope, std::string_view id) const;
     // The spec of object i: a copy's own, or its entry read into `scratch` (which is returned).
-    const ObjectSpec& Spec(size_t i, ObjectSpec& scratch) const;
+    const ObjectSpec& Spec(size_t i, ObjectSpec& scratch, SpecParts parts = SpecParts::All) const;
     bool DontDestroyOnLoad(size_t i) const;
 };
 
