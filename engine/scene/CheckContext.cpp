@@ -45,7 +45,7 @@ Component* CheckContext::ResolveComponent(const Json& ref, std::type_index wante
     // The target's components, read only when the answer turns on them.
     ObjectSpec scratch;
     const auto components = [&]() -> const std::vector<ComponentSpec>& {
-        return doc_.Spec(target, scratch, SpecParts::Components).components;
+        return doc_.Spec(target, scratch, {.properties = false, .values = false}).components;
     };
     const TypeInfo* wantedInfo = Registry::Get().Find(wanted);
     const TypeInfo* transform = Registry::Get().Find<Transform>();

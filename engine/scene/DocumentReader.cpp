@@ -132,6 +132,7 @@ void DocumentReader::ReadObject(const Json& j, const JsonSource& src, int parent
     // Read once for its faults; its values are checked against the finished tree of ids.
     Entries(src).Object(j, "", scratch_);
     entryValues_ += scratch_.fields.size();
+    if (scratch_.dontDestroyOnLoad) doc_->keptOnLoad.push_back(index);
     if (children) ReadChildren(*children, src, index, idPrefix);
 }
 
@@ -193,6 +194,8 @@ void DocumentReader::ReadPrefabInstance(const Json& j, const JsonSource& src, in
             for (uint32_t f = 0; f < root.components[c].fieldCount; ++f)
                 unchecked_.push_back({base, static_cast<int>(c), static_cast<int>(f)});
     }
+    for (int i = base; i < base + static_cast<int>(inner.objects.size()); ++i)
+        if (CopyAt(i).dontDestroyOnLoad) doc_->keptOnLoad.push_back(i);
     if (const Json* children = j.Member("children")) {
         int childPrefix = idPrefix;
         if (!instanceId.empty()) {
@@ -284,7 +287,7 @@ void DocumentReader::Check(const std::function<void(float)>& progress) {
     auto next = unchecked_.begin();
     for (size_t i = 0; i < doc_->objects.size(); ++i) {
         if (doc_->objects[i].entry) {
-            const ObjectSpec& spec = doc_->Spec(i, scratch_, SpecParts::Components);
+            const ObjectSpec& spec = doc_->Spec(i, scratch_, {.properties = false});
             for (const ComponentSpec& c : spec.components)
                 for (const FieldValue& f : spec.FieldsOf(c)) check(c, f);
         }

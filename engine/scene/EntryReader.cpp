@@ -59,8 +59,8 @@ void EntryReader::Object(const Json& entry, std::string_view idPrefix, ObjectSpe
         }
     }
     if (spec.name.empty()) spec.name = "GameObject";
-    if (parts == SpecParts::All) Properties(entry, spec);
-    if (components) Components(*components, spec, 0);
+    if (parts.properties) Properties(entry, spec);
+    if (components && parts.components) Components(*components, spec, 0, parts.values);
 }
 
 void EntryReader::Properties(const Json& j, ObjectSpec& spec) {
@@ -105,7 +105,7 @@ void EntryReader::Properties(const Json& j, ObjectSpec& spec) {
     }
 }
 
-void EntryReader::Components(const Json& j, ObjectSpec& spec, int scope) {
+void EntryReader::Components(const Json& j, ObjectSpec& spec, int scope, bool values) {
     if (!j.is_array()) return Fault(&j, "components: expects an array, got " + DescribeJson(j));
     for (const Json& entry : j) {
         if (!entry.is_object()) {
@@ -138,6 +138,7 @@ void EntryReader::Components(const Json& j, ObjectSpec& spec, int scope) {
                     Fault(&member, type->name + ".enabled: expects true or false, got " + DescribeJson(member));
                 continue;
             }
+            if (!values) continue;
             // Keys are never given twice, so each is a value of its own.
             const FieldInfo* field = type->FindField(key);
             if (!field) {

@@ -17,13 +17,13 @@ public:
     EntryReader(const JsonSource& source, std::vector<std::string>* faults, size_t maxFaults);
 
     // The entry into a spec made afresh: its id (after `idPrefix`) and name (its id's, unless
-    // given), its properties unless only the components are wanted, and its components. Only
-    // the id's own faults are left to the caller.
-    void Object(const Json& entry, std::string_view idPrefix, ObjectSpec& spec, SpecParts parts = SpecParts::All);
+    // given), and the parts wanted. Only the id's own faults are left to the caller.
+    void Object(const Json& entry, std::string_view idPrefix, ObjectSpec& spec, SpecParts parts = {});
     // Name, tag, layer, active, transform and the dontDestroyOnLoad flag, where j gives them.
     void Properties(const Json& j, ObjectSpec& spec);
-    // Appends the components of a "components" array; their values name ids of `scope`.
-    void Components(const Json& j, ObjectSpec& spec, int scope);
+    // Appends the components of a "components" array, and unless told not to their values,
+    // which name ids of `scope`.
+    void Components(const Json& j, ObjectSpec& spec, int scope, bool values = true);
     // Sets a field of spec.components[component], replacing the value it had. Returns the
     // value's place among the component's values, or -1 (a fault) when there is no such field.
     int Override(ObjectSpec& spec, size_t component, std::string_view key, const Json& value, int scope);

@@ -57,7 +57,7 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
     std::vector<Component*> components;
     ObjectSpec scratch;
     for (size_t i = 0; i < doc.objects.size(); ++i) {
-        const ObjectSpec& spec = doc.Spec(i, scratch);
+        const ObjectSpec& spec = doc.Spec(i, scratch, {.values = false});
         Transform* under = spec.parent < 0 ? parent : &made[static_cast<size_t>(spec.parent)]->transform();
         GameObject& go = world.CreateObject(spec.name, under);
         made.push_back(&go);
@@ -77,7 +77,7 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
     BuildContext ctx(doc, made, world.Get<AssetCache>());
     auto component = components.begin();
     for (size_t i = 0; i < doc.objects.size(); ++i) {
-        const ObjectSpec& spec = doc.Spec(i, scratch, SpecParts::Components);
+        const ObjectSpec& spec = doc.Spec(i, scratch, {.properties = false});
         for (const ComponentSpec& c : spec.components) {
             for (const FieldValue& f : spec.FieldsOf(c)) {
                 ctx.scope = f.scope;

@@ -15,13 +15,6 @@ const ObjectSpec& SceneDocument::Spec(size_t i, ObjectSpec& scratch, SpecParts p
     return scratch;
 }
 
-bool SceneDocument::DontDestroyOnLoad(size_t i) const {
-    const DocumentObject& object = objects[i];
-    if (!object.entry) return copies[static_cast<size_t>(object.copy)].dontDestroyOnLoad;
-    const Json* flag = object.entry->Member("dontDestroyOnLoad");
-    return flag && flag->get<bool>();
-}
-
 std::shared_ptr<const SceneDocument> LoadSceneDocument(const std::filesystem::path& path, std::string file,
                                                        AssetCache& assets, std::vector<std::string>& errors,
                                                        std::function<void(float)> progress) {

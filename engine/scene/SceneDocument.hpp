@@ -57,8 +57,11 @@ struct ObjectSpec {
     }
 };
 
-// What of an object's spec is wanted: everything, or its components (with their values).
-enum class SpecParts { All, Components };
+// What of an object's spec is wanted: its properties, its components, their values. (A
+// copy's spec is whole whatever is asked.)
+struct SpecParts {
+    bool properties = true, components = true, values = true;
+};
 
 // An object of a document. Most are entries of the document's own file: read and checked
 // once, then read again from the file's values whenever their spec is wanted, so that a large
@@ -79,6 +82,8 @@ struct SceneDocument {
     std::string file;
     std::vector<DocumentObject> objects;
     std::vector<ObjectSpec> copies;
+    // The objects flagged dontDestroyOnLoad, in order.
+    std::vector<int> keptOnLoad;
     // Per scope, id -> index in objects. Scope 0 is the file's own.
     std::vector<IdTable> scopes;
     // The ids made here ("instance/inner") that the scopes name, and prefixes of entries' ids.
@@ -90,8 +95,7 @@ struct SceneDocument {
 
     int Find(int scope, std::string_view id) const;
     // The spec of object i: a copy's own, or its entry read into `scratch` (which is returned).
-    const ObjectSpec& Spec(size_t i, ObjectSpec& scratch, SpecParts parts = SpecParts::All) const;
-    bool DontDestroyOnLoad(size_t i) const;
+    const ObjectSpec& Spec(size_t i, ObjectSpec& scratch, SpecParts parts = {}) const;
 };
 
 class AssetCache;

@@ -178,8 +178,7 @@ bool SceneManager::Activate(std::shared_ptr<const SceneDocument> doc, const Loca
         Refuse(where, errors);
         return false;
     }
-    for (size_t i = 0; i < made.size(); ++i)
-        if (doc->DontDestroyOnLoad(i)) world_.DontDestroyOnLoad(*made[i]);
+    for (const int kept : doc->keptOnLoad) world_.DontDestroyOnLoad(*made[static_cast<size_t>(kept)]);
     std::string name = !where.name.empty() ? where.name
                        : !doc->name.empty() ? doc->name
                                             : std::filesystem::path(where.file).stem().string();
