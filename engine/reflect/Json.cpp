@@ -617,8 +617,12 @@ private:
                 const std::string_view name(chars, length);
                 const char* first = nullptr;
                 if (count < kLinearKeys) {
+                    // Keys of one object mostly differ in length or first letter: those are
+                    // compared before the characters.
                     for (size_t k = keysFrom; k < keys_.size(); ++k)
-                        if (keys_[k].name == name) first = keys_[k].at;
+                        if (const std::string_view other = keys_[k].name;
+                            other.size() == name.size() && (name.empty() || (other[0] == name[0] && other == name)))
+                            first = keys_[k].at;
                     keys_.push_back({name, keyAt});
                     if (count + 1 == kLinearKeys)
                         for (size_t k = keysFrom; k < keys_.size(); ++k) indexed.emplace(keys_[k].name, keys_[k].at);

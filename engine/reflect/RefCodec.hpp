@@ -39,9 +39,11 @@ requires(std::is_same_v<T, GameObject> || std::is_base_of_v<Component, T>) struc
         if constexpr (std::is_same_v<T, GameObject>) {
             out.Reset(ctx.ResolveObject(j));
         } else {
-            Component* c =
-                ctx.ResolveComponent(j, std::type_index(typeid(T)), RefTypeName(typeid(T)),
-                                     [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+            // Named once: types are registered before files are read.
+            static const std::string name = RefTypeName(typeid(T));
+            Component* c = ctx.ResolveComponent(j, std::type_index(typeid(T)), name, [](const Component& c) {
+                return dynamic_cast<const T*>(&c) != nullptr;
+            });
             out.Reset(dynamic_cast<T*>(c));
         }
     }

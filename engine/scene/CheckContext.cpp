@@ -47,26 +47,27 @@ Component* CheckContext::ResolveComponent(const Json& ref, std::type_index wante
     const auto components = [&]() -> const std::vector<ComponentSpec>& {
         return doc_.Spec(target, scratch, {.properties = false, .values = false}).components;
     };
+    const auto id = [&] { return ref["ref"].get<std::string>(); };
+    if (!ref.contains("component")) {
+        // Every object has a Transform.
+        if (wanted == std::type_index(typeid(Component)) || wanted == std::type_index(typeid(Transform))) return nullptr;
+        const TypeInfo* wantedInfo = Registry::Get().Find(wanted);
+        for (const ComponentSpec& c : components())
+            if (TypeFits(*c.type, wanted, wantedInfo, accepts)) return nullptr;
+        throw LoadError("dangling reference: object \"" + id() + "\" has no " + std::string(wantedName), &ref);
+    }
     const TypeInfo* wantedInfo = Registry::Get().Find(wanted);
     const TypeInfo* transform = Registry::Get().Find<Transform>();
-    const auto id = [&] { return ref["ref"].get<std::string>(); };
-
-    if (ref.contains("component")) {
-        const Json& typeName = ref["component"];
-        if (!typeName.is_string()) ThrowExpected(typeName, "a component type name");
-        const TypeInfo* named = Registry::Get().Find(typeName.str());
-        if (!named) throw LoadError("unknown component type \"" + typeName.get<std::string>() + "\"", &typeName);
-        if (wanted != std::type_index(typeid(Component)) && !TypeFits(*named, wanted, wantedInfo, accepts))
-            throw LoadError(named->name + " is not a " + std::string(wantedName), &typeName);
-        if (named == transform) return nullptr;
-        for (const ComponentSpec& c : components())
-            if (c.type->IsA(*named)) return nullptr;
-        throw LoadError("dangling reference: object \"" + id() + "\" has no " + named->name, &ref);
-    }
-    if (wanted == std::type_index(typeid(Component)) || wanted == std::type_index(typeid(Transform))) return nullptr;
+    const Json& typeName = ref["component"];
+    if (!typeName.is_string()) ThrowExpected(typeName, "a component type name");
+    const TypeInfo* named = Registry::Get().Find(typeName.str());
+    if (!named) throw LoadError("unknown component type \"" + typeName.get<std::string>() + "\"", &typeName);
+    if (wanted != std::type_index(typeid(Component)) && !TypeFits(*named, wanted, wantedInfo, accepts))
+        throw LoadError(named->name + " is not a " + std::string(wantedName), &typeName);
+    if (named == transform) return nullptr;
     for (const ComponentSpec& c : components())
-        if (TypeFits(*c.type, wanted, wantedInfo, accepts)) return nullptr;
-    throw LoadError("dangling reference: object \"" + id() + "\" has no " + std::string(wantedName), &ref);
+        if (c.type->IsA(*named)) return nullptr;
+    throw LoadError("dangling reference: object \"" + id() + "\" has no " + named->name, &ref);
 }
 
 std::shared_ptr<Asset> CheckContext::LoadAsset(std::type_index type, std::string_view path) {
