@@ -1,6 +1,7 @@
 #include "engine/reflect/Json.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -449,27 +450,29 @@ private:
         return 0;
     }
 
-    // Whether none of eight bytes is a quote, a backslash, a control character or past ASCII.
-    static bool AllPlain(uint64_t eight) {
+    // Of eight bytes, those that are a quote, a backslash, a control character or past ASCII:
+    // the lowest flag (the first such byte in the text) is exact; flags above it may not be.
+    static uint64_t Specials(uint64_t eight) {
         constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
         const auto anyZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-        return ((eight & kHighs) | anyZero(eight ^ (kOnes * '"')) | anyZero(eight ^ (kOnes * '\\')) |
-                ((eight - kOnes * 0x20) & ~eight & kHighs)) == 0;
+        return (eight & kHighs) | anyZero(eight ^ (kOnes * '"')) | anyZero(eight ^ (kOnes * '\\')) |
+               ((eight - kOnes * 0x20) & ~eight & kHighs);
     }
 
     // A string at at_ ('"'): its characters, escapes decoded over the text itself (a decoded
     // string is never longer than its source).
     bool String(const char*& chars, size_t& length) {
         const char* open = at_++;
-        // Plain characters need no copy until the first escape: eight at a time, then one by
-        // one. The NUL after the text stops this, and the block goes on past it.
+        // Plain characters need no copy until the first escape: eight at a time up to the
+        // first byte that is not plain. The NUL after the text stops this, and the block goes
+        // on past it.
         for (uint64_t eight;; at_ += 8) {
             std::memcpy(&eight, at_, sizeof eight);
-            if (!AllPlain(eight)) break;
+            if (const uint64_t special = Specials(eight)) {
+                at_ += std::countr_zero(special) / 8;
+                break;
+            }
         }
-        while (static_cast<unsigned char>(*at_) >= 0x20 && *at_ != '"' && *at_ != '\\' &&
-               static_cast<unsigned char>(*at_) < 0x80)
-            ++at_;
         char* out = at_;
         chars = open + 1;
         for (;;) {

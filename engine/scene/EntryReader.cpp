@@ -49,21 +49,30 @@ void EntryReader::Object(const Json& entry, std::string_view idPrefix, ObjectSpe
     spec.components.clear();
     spec.fields.clear();
     const Json* components = nullptr;
+    // One walk over the members. The name is the id's unless the entry gives one, wherever
+    // it stands.
+    bool named = false;
     for (const Json& member : entry) {
         const std::string_view key = member.key();
-        if (key == "id" && member.is_string() && !member.str().empty()) {
+        if (key == "id") {
+            if (!member.is_string() || member.str().empty()) continue;
             spec.id.append(idPrefix).append(member.str());
-            spec.name = member.str();
+            if (!named) spec.name = member.str();
         } else if (key == "components") {
             components = &member;
+        } else if (parts.properties && Property(member, spec) && key == "name") {
+            named = member.is_string();
         }
     }
     if (spec.name.empty()) spec.name = "GameObject";
-    if (parts.properties) Properties(entry, spec);
     if (components && parts.components) Components(*components, spec, 0, parts.values);
 }
 
 void EntryReader::Properties(const Json& j, ObjectSpec& spec) {
+    for (const Json& member : j) Property(member, spec);
+}
+
+bool EntryReader::Property(const Json& member, ObjectSpec& spec) {
     PlainValues plain;
     auto read = [&](const Json& value, auto& out, std::string_view what) {
         try {
@@ -72,37 +81,38 @@ void EntryReader::Properties(const Json& j, ObjectSpec& spec) {
             Fault(e.where ? e.where : &value, std::string(what) + ": " + e.what());
         }
     };
-    for (const Json& member : j) {
-        const std::string_view key = member.key();
-        if (key == "name") {
-            read(member, spec.name, key);
-        } else if (key == "tag") {
-            read(member, spec.tag, key);
-        } else if (key == "layer") {
-            read(member, spec.layer, key);
-            if (spec.layer < 0 || spec.layer > 31) Fault(&member, "layer: expects 0 to 31");
-        } else if (key == "active") {
-            read(member, spec.active, key);
-        } else if (key == "dontDestroyOnLoad") {
-            read(member, spec.dontDestroyOnLoad, key);
-        } else if (key == "transform") {
-            if (!member.is_object()) {
-                Fault(&member, "transform: expects an object, got " + DescribeJson(member));
-                continue;
-            }
-            for (const Json& part : member) {
-                const std::string_view name = part.key();
-                if (name == "position")
-                    read(part, spec.position, "transform.position");
-                else if (name == "rotation")
-                    read(part, spec.rotation, "transform.rotation");
-                else if (name == "scale")
-                    read(part, spec.scale, "transform.scale");
-                else
-                    Fault(&part, "transform: unknown key \"" + std::string(name) + "\"");
-            }
+    const std::string_view key = member.key();
+    if (key == "name") {
+        read(member, spec.name, key);
+    } else if (key == "tag") {
+        read(member, spec.tag, key);
+    } else if (key == "layer") {
+        read(member, spec.layer, key);
+        if (spec.layer < 0 || spec.layer > 31) Fault(&member, "layer: expects 0 to 31");
+    } else if (key == "active") {
+        read(member, spec.active, key);
+    } else if (key == "dontDestroyOnLoad") {
+        read(member, spec.dontDestroyOnLoad, key);
+    } else if (key == "transform") {
+        if (!member.is_object()) {
+            Fault(&member, "transform: expects an object, got " + DescribeJson(member));
+            return true;
         }
+        for (const Json& part : member) {
+            const std::string_view name = part.key();
+            if (name == "position")
+                read(part, spec.position, "transform.position");
+            else if (name == "rotation")
+                read(part, spec.rotation, "transform.rotation");
+            else if (name == "scale")
+                read(part, spec.scale, "transform.scale");
+            else
+                Fault(&part, "transform: unknown key \"" + std::string(name) + "\"");
+        }
+    } else {
+        return false;
     }
+    return true;
 }
 
 void EntryReader::Components(const Json& j, ObjectSpec& spec, int scope, bool values) {

@@ -21,6 +21,8 @@ public:
     void Object(const Json& entry, std::string_view idPrefix, ObjectSpec& spec, SpecParts parts = {});
     // Name, tag, layer, active, transform and the dontDestroyOnLoad flag, where j gives them.
     void Properties(const Json& j, ObjectSpec& spec);
+    // Reads member into spec when it is one of those; false when it is none.
+    bool Property(const Json& member, ObjectSpec& spec);
     // Appends the components of a "components" array, and unless told not to their values,
     // which name ids of `scope`.
     void Components(const Json& j, ObjectSpec& spec, int scope, bool values = true);
