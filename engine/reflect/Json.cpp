@@ -260,14 +260,14 @@ private:
         for (;;) {
             const char c = *at_;
             if (c == ' ') {
-                // Indentation, eight at a time: the block goes on past the text's NUL, so
-                // reading eight bytes never leaves it.
-                ++at_;
-                uint64_t eight;
-                std::memcpy(&eight, at_, sizeof eight);
-                while (eight == kEightSpaces) {
-                    at_ += 8;
+                // A run of spaces, eight at a time up to the first other byte: the block goes
+                // on past the text's NUL, so reading eight bytes never leaves it.
+                for (uint64_t eight;; at_ += 8) {
                     std::memcpy(&eight, at_, sizeof eight);
+                    if (const uint64_t other = eight ^ kEightSpaces) {
+                        at_ += std::countr_zero(other) / 8;
+                        break;
+                    }
                 }
             } else if (c == '\t' || c == '\r' || c == '\n') {
                 ++at_;
@@ -357,29 +357,50 @@ private:
         const char* start = at_;
         const bool negative = *at_ == '-';
         if (negative) ++at_;
+        // The digits before the exponent, as one whole number while it fits in 19 of them.
+        uint64_t mantissa = 0;
+        int counted = 0;
         const auto digits = [&] {
             const char* from = at_;
-            while (at_ < end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+            for (; at_ < end_ && *at_ >= '0' && *at_ <= '9'; ++at_)
+                if (++counted <= 19) mantissa = mantissa * 10 + static_cast<uint64_t>(*at_ - '0');
             return at_ > from;
         };
         if (at_ < end_ && *at_ == '0') {
             ++at_;
+            ++counted;
         } else if (!digits()) {
             return Fail("syntax error: a number needs a digit after its sign", start);
         }
+        const int wholeDigits = counted;
         bool whole = true;
         if (at_ < end_ && *at_ == '.') {
             ++at_;
             whole = false;
             if (!digits()) return Fail("syntax error: a number needs a digit after its point", start);
         }
+        const int fractionDigits = counted - wholeDigits;
+        bool exponent = false;
         if (at_ < end_ && (*at_ == 'e' || *at_ == 'E')) {
             ++at_;
             whole = false;
+            exponent = true;
             if (at_ < end_ && (*at_ == '+' || *at_ == '-')) ++at_;
-            if (!digits()) return Fail("syntax error: a number needs a digit in its exponent", start);
+            const char* from = at_;
+            while (at_ < end_ && *at_ >= '0' && *at_ <= '9') ++at_;
+            if (at_ == from) return Fail("syntax error: a number needs a digit in its exponent", start);
         }
         if (whole) {
+            // Up to 18 digits are exact in any 64-bit integer.
+            if (counted <= 18) {
+                if (negative) {
+                    v.payload_ = static_cast<uint64_t>(-static_cast<int64_t>(mantissa));
+                } else {
+                    v.head_ = (v.head_ & ~0xFu) | static_cast<uint32_t>(Json::Kind::Unsigned);
+                    v.payload_ = mantissa;
+                }
+                return true;
+            }
             if (negative) {
                 int64_t n;
                 if (std::from_chars(start, at_, n).ec == std::errc()) {
@@ -397,12 +418,21 @@ private:
             // Too large for 64 bits: kept as a float, as a whole number past the range.
         }
         double d = 0.0;
-        const auto [end, ec] = std::from_chars(start, at_, d);
-        if (ec == std::errc::result_out_of_range) {
-            d = std::strtod(std::string(start, static_cast<size_t>(at_ - start)).c_str(), nullptr);  // tiny ones round to 0
-            if (std::isinf(d)) return Fail("the number is too large for a double", start);
-        } else if (ec != std::errc() || end != at_) {
-            return Fail("syntax error: not a number", start);
+        // A fraction of few digits is one exact whole number divided by an exact power of ten,
+        // which a double division rounds correctly; anything else is left to from_chars.
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (!exponent && counted <= 15 && fractionDigits <= 22) {
+            d = static_cast<double>(mantissa) / kTens[fractionDigits];
+            if (negative) d = -d;
+        } else {
+            const auto [end, ec] = std::from_chars(start, at_, d);
+            if (ec == std::errc::result_out_of_range) {
+                d = std::strtod(std::string(start, static_cast<size_t>(at_ - start)).c_str(), nullptr);  // tiny ones round to 0
+                if (std::isinf(d)) return Fail("the number is too large for a double", start);
+            } else if (ec != std::errc() || end != at_) {
+                return Fail("syntax error: not a number", start);
+            }
         }
         v.head_ = (v.head_ & ~0xFu) | static_cast<uint32_t>(Json::Kind::Float);
         std::memcpy(&v.payload_, &d, sizeof d);

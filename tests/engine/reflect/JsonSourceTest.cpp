@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -44,6 +46,37 @@ TEST(JsonSourceTest, BrokenTextNamesTheLine) {
     EXPECT_EQ(error.rfind("broken.json:4: ", 0), 0u) << error;
 }
 
+
+// Numbers read as the C library reads them, bit for bit, whether they take the short way
+// (few digits) or not (many digits, exponents, 64-bit edges).
+TEST(JsonSourceTest, ReadsNumbersExactly) {
+    const char* floats[] = {"0.1", "0.3", "-2.5", "123.456", "0.000001", "99999.99999", "3.141592653589793",
+                            "0.30000000000000004", "9007199254740993.5", "1e3", "-1.5E-7", "0.0", "-0.0",
+                            "123456789012345.6", "1234567890123456.7"};
+    for (const char* text : floats) {
+        std::string error;
+        auto source = ParseJsonSource(std::string("[") + text + "]", "n.json", error);
+        ASSERT_TRUE(source) << text << ": " << error;
+        const Json& n = source->root[0];
+        EXPECT_TRUE(n.is_number_float()) << text;
+        const double expected = std::strtod(text, nullptr), got = n.get<double>();
+        EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << text << " read as " << got;
+    }
+    const struct {
+        const char* text;
+        long long value;
+    } integers[] = {{"0", 0}, {"-0", 0}, {"7", 7}, {"-42", -42}, {"999999999999999999", 999999999999999999},
+                    {"-999999999999999999", -999999999999999999}, {"1000000000000000000", 1000000000000000000},
+                    {"-9223372036854775808", std::numeric_limits<long long>::min()},
+                    {"9223372036854775807", std::numeric_limits<long long>::max()}};
+    for (const auto& c : integers) {
+        std::string error;
+        auto source = ParseJsonSource(std::string("[") + c.text + "]", "n.json", error);
+        ASSERT_TRUE(source) << c.text << ": " << error;
+        EXPECT_TRUE(source->root[0].is_number_integer()) << c.text;
+        EXPECT_EQ(source->root[0].get<long long>(), c.value) << c.text;
+    }
+}
 
 TEST(JsonSourceTest, ReadsEachKindOfValue) {
     std::string error;
