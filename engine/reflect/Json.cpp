@@ -94,7 +94,8 @@ size_t Json::size() const {
 Json::const_iterator Json::find(std::string_view key) const {
     if (!is_object()) return end();
     for (auto it = begin(), last = end(); it != last; ++it)
-        if (it.key() == key) return it;
+        if (const std::string_view k = it.key(); k.size() == key.size() && (key.empty() || (k[0] == key[0] && k == key)))
+            return it;
     return end();
 }
 
@@ -252,7 +253,12 @@ private:
 
     // Whitespace and comments; records line breaks. The text ends in a NUL, which stops it.
     void SkipSpace() {
-        if (static_cast<unsigned char>(*at_) > ' ' && *at_ != '/') return;  // most often: nothing to skip
+        const auto plain = [](char c) { return static_cast<unsigned char>(c) > ' ' && c != '/'; };
+        if (plain(*at_)) return;  // most often: nothing to skip
+        if (*at_ == ' ' && plain(at_[1])) {  // or one space, after a colon or a comma
+            ++at_;
+            return;
+        }
         SkipSpaceAndComments();
     }
     [[gnu::noinline]] void SkipSpaceAndComments() {
