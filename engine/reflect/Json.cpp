@@ -94,7 +94,8 @@ size_t Json::size() const {
 Json::const_iterator Json::find(std::string_view key) const {
     if (!is_object()) return end();
     for (auto it = begin(), last = end(); it != last; ++it)
-        if (const std::string_view k = it.key(); k.size() == key.size() && (key.empty() || (k[0] == key[0] && k == key)))
+        if (const std::string_view k = it.key();
+            k.size() == key.size() && (key.empty() || (k[0] == key[0] && k == key)))
             return it;
     return end();
 }
@@ -251,10 +252,10 @@ private:
         return false;
     }
 
-    // Whitespace and comments; records line breaks. The text ends in a NUL, which stops it.
+    // Whitespace and comments. The text ends in a NUL, which stops it.
     void SkipSpace() {
         const auto plain = [](char c) { return static_cast<unsigned char>(c) > ' ' && c != '/'; };
-        if (plain(*at_)) return;  // most often: nothing to skip
+        if (plain(*at_)) return;             // most often: nothing to skip
         if (*at_ == ' ' && plain(at_[1])) {  // or one space, after a colon or a comma
             ++at_;
             return;
@@ -434,7 +435,8 @@ private:
         } else {
             const auto [end, ec] = std::from_chars(start, at_, d);
             if (ec == std::errc::result_out_of_range) {
-                d = std::strtod(std::string(start, static_cast<size_t>(at_ - start)).c_str(), nullptr);  // tiny ones round to 0
+                // Tiny ones round to 0.
+                d = std::strtod(std::string(start, static_cast<size_t>(at_ - start)).c_str(), nullptr);
                 if (std::isinf(d)) return Fail("the number is too large for a double", start);
             } else if (ec != std::errc() || end != at_) {
                 return Fail("syntax error: not a number", start);

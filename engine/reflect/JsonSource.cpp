@@ -8,9 +8,7 @@ namespace spn {
 JsonSource::JsonSource(std::string file, JsonDocument document)
     : file(std::move(file)), document(std::move(document)), root(this->document.root()) {}
 
-int JsonSource::LineOf(const Json* value) const {
-    return value && document.Holds(value) ? document.LineOf(value) : 0;
-}
+int JsonSource::LineOf(const Json* value) const { return value && document.Holds(value) ? document.LineOf(value) : 0; }
 
 std::string JsonSource::Where(const Json* value) const {
     const int line = LineOf(value);

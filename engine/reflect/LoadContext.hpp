@@ -43,4 +43,18 @@ public:
     virtual std::shared_ptr<Asset> LoadAsset(std::type_index type, std::string_view path) = 0;
 };
 
+// For values that name nothing in a scene (numbers, strings, vectors, flags, masks): any
+// request for an object, a component or an asset is refused.
+class PlainValueContext final : public LoadContext {
+public:
+    GameObject* ResolveObject(const Json& ref) override { throw LoadError("expects a plain value", &ref); }
+    Component* ResolveComponent(const Json& ref, std::type_index, std::string_view,
+                                bool (*)(const Component&)) override {
+        throw LoadError("expects a plain value", &ref);
+    }
+    std::shared_ptr<Asset> LoadAsset(std::type_index, std::string_view) override {
+        throw LoadError("expects a plain value");
+    }
+};
+
 }  // namespace spn

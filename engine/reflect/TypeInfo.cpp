@@ -31,7 +31,8 @@ std::vector<const TypeInfo*> TypeInfo::Bases() const {
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const FieldInfo& f : fields)
-        if (f.name.size() == fieldName.size() && (fieldName.empty() || (f.name[0] == fieldName[0] && f.name == fieldName)))
+        if (f.name.size() == fieldName.size() &&
+            (fieldName.empty() || (f.name[0] == fieldName[0] && f.name == fieldName)))
             return &f;
     for (const std::type_index& b : bases)
         if (const TypeInfo* base = Registry::Get().Find(b); base && base != this)

@@ -50,7 +50,8 @@ Component* CheckContext::ResolveComponent(const Json& ref, std::type_index wante
     const auto id = [&] { return ref["ref"].get<std::string>(); };
     if (!ref.contains("component")) {
         // Every object has a Transform.
-        if (wanted == std::type_index(typeid(Component)) || wanted == std::type_index(typeid(Transform))) return nullptr;
+        if (wanted == std::type_index(typeid(Component)) || wanted == std::type_index(typeid(Transform)))
+            return nullptr;
         const TypeInfo* wantedInfo = Registry::Get().Find(wanted);
         for (const ComponentSpec& c : components())
             if (TypeFits(*c.type, wanted, wantedInfo, accepts)) return nullptr;

@@ -25,7 +25,9 @@ void DocumentReader::Error(const JsonSource& src, const Json* at, const std::str
     if (errors_.size() - errorsAtStart_ < kMaxErrors) errors_.push_back(src.Message(at, reason));
 }
 
-EntryReader DocumentReader::Entries(const JsonSource& src) { return EntryReader(src, &errors_, errorsAtStart_ + kMaxErrors); }
+EntryReader DocumentReader::Entries(const JsonSource& src) {
+    return EntryReader(src, &errors_, errorsAtStart_ + kMaxErrors);
+}
 
 void DocumentReader::ReadScene(std::shared_ptr<const JsonSource> source) {
     const JsonSource& src = *source;
@@ -179,8 +181,8 @@ void DocumentReader::ReadPrefabInstance(const Json& j, const JsonSource& src, in
         RegisterId(instanceId, base, src, j["id"]);
         for (const auto& [id, index] : inner.scopes.front().entries())
             if (index != 0)
-                RegisterId(doc_->madeIds.emplace_back(std::string(instanceId) + "/" + std::string(id)), index + base, src,
-                           j["id"]);
+                RegisterId(doc_->madeIds.emplace_back(std::string(instanceId) + "/" + std::string(id)), index + base,
+                           src, j["id"]);
     }
     EntryReader entries = Entries(src);
     ObjectSpec& root = CopyAt(base);
@@ -256,7 +258,8 @@ void DocumentReader::ReadOverrides(const Json& j, const JsonSource& src, int inn
                         Error(src, &*f, std::string(c.key()) + ".enabled: expects true or false, got " + DescribeJson(*f));
                     continue;
                 }
-                if (const int field = entries.Override(target, static_cast<size_t>(component), f.key(), *f, 0); field >= 0)
+                if (const int field = entries.Override(target, static_cast<size_t>(component), f.key(), *f, 0);
+                    field >= 0)
                     unchecked_.push_back({object, component, field});
             }
         }

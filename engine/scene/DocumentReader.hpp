@@ -50,7 +50,9 @@ private:
     void Error(const JsonSource& src, const Json* at, const std::string& reason);
     // Reads parts of src's entries, its faults going with the reader's.
     EntryReader Entries(const JsonSource& src);
-    ObjectSpec& CopyAt(int object) { return doc_->copies[static_cast<size_t>(doc_->objects[static_cast<size_t>(object)].copy)]; }
+    ObjectSpec& CopyAt(int object) {
+        return doc_->copies[static_cast<size_t>(doc_->objects[static_cast<size_t>(object)].copy)];
+    }
 
     AssetCache& assets_;
     std::vector<std::string>& errors_;

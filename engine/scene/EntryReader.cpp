@@ -7,22 +7,6 @@
 
 namespace spn {
 
-namespace {
-
-// Object properties are plain values: their codecs never ask for objects or assets.
-class PlainValues final : public LoadContext {
-public:
-    GameObject* ResolveObject(const Json& ref) override { throw LoadError("expects a plain value", &ref); }
-    Component* ResolveComponent(const Json& ref, std::type_index, std::string_view, bool (*)(const Component&)) override {
-        throw LoadError("expects a plain value", &ref);
-    }
-    std::shared_ptr<Asset> LoadAsset(std::type_index, std::string_view) override {
-        throw LoadError("expects a plain value");
-    }
-};
-
-}  // namespace
-
 EntryReader::EntryReader(const JsonSource& source, std::vector<std::string>* faults, size_t maxFaults)
     : source_(source), faults_(faults), maxFaults_(maxFaults) {}
 
@@ -73,7 +57,8 @@ void EntryReader::Properties(const Json& j, ObjectSpec& spec) {
 }
 
 bool EntryReader::Property(const Json& member, ObjectSpec& spec) {
-    PlainValues plain;
+    // Object properties are plain values: their codecs never ask for objects or assets.
+    PlainValueContext plain;
     auto read = [&](const Json& value, auto& out, std::string_view what) {
         try {
             FieldCodec<std::remove_reference_t<decltype(out)>>::Read(value, out, plain);
@@ -137,7 +122,8 @@ void EntryReader::Components(const Json& j, ObjectSpec& spec, int scope, bool va
             continue;
         }
         const size_t component = spec.components.size();
-        spec.components.push_back(ComponentSpec{type, true, static_cast<uint32_t>(spec.fields.size()), 0, &entry, &source_});
+        spec.components.push_back(
+            ComponentSpec{type, true, static_cast<uint32_t>(spec.fields.size()), 0, &entry, &source_});
         for (const Json& member : entry) {
             const std::string_view key = member.key();
             if (key == "type") continue;

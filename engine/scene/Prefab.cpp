@@ -13,8 +13,7 @@ GameObject* InstantiatePrefab(World& world, const Prefab& prefab, Transform* par
     std::vector<std::string> errors;
     world.SuspendActivation();
     const auto made = BuildDocument(world, *prefab.document, parent, errors);
-    if (!made.empty() && !parent && !prefab.document->keptOnLoad.empty() &&
-        prefab.document->keptOnLoad.front() == 0)
+    if (!made.empty() && !parent && !prefab.document->keptOnLoad.empty() && prefab.document->keptOnLoad.front() == 0)
         world.DontDestroyOnLoad(*made.front());
     world.ResumeActivation();
     for (const std::string& e : errors) LogError(e);

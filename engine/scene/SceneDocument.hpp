@@ -1,8 +1,9 @@
 #pragma once
-#include <memory>
-#include <string>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>

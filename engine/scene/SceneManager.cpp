@@ -179,7 +179,7 @@ bool SceneManager::Activate(std::shared_ptr<const SceneDocument> doc, const Loca
         return false;
     }
     for (const int kept : doc->keptOnLoad) world_.DontDestroyOnLoad(*made[static_cast<size_t>(kept)]);
-    std::string name = !where.name.empty() ? where.name
+    std::string name = !where.name.empty()  ? where.name
                        : !doc->name.empty() ? doc->name
                                             : std::filesystem::path(where.file).stem().string();
     doc.reset();

@@ -10,20 +10,10 @@
 namespace spn {
 namespace {
 
-// Masks and constraints refer to nothing in the scene.
-class NoScene final : public LoadContext {
-public:
-    GameObject* ResolveObject(const Json& ref) override { throw LoadError("no objects here", &ref); }
-    Component* ResolveComponent(const Json& ref, std::type_index, std::string_view, bool (*)(const Component&)) override {
-        throw LoadError("no components here", &ref);
-    }
-    std::shared_ptr<Asset> LoadAsset(std::type_index, std::string_view) override { return nullptr; }
-};
-
 // What reading `text` gives, or the refusal.
 template <class T>
 std::string Read(const char* text, T& out) {
-    NoScene ctx;
+    PlainValueContext ctx;  // masks and constraints refer to nothing in the scene
     const test::JsonOf j(text);
     try {
         FieldCodec<T>::Read(j, out, ctx);
