@@ -84,6 +84,13 @@ void Dump(const Json& j, std::string& out) {
     }
 }
 
+// The line (from 1) of the byte after `before` (a parsed text from its start), given the
+// offsets where decoding wrote line breaks the file did not have.
+int LineAtOffset(std::string_view before, const std::vector<uint32_t>& decodedBreaks) {
+    const auto decoded = std::lower_bound(decodedBreaks.begin(), decodedBreaks.end(), before.size());
+    return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n') - (decoded - decodedBreaks.begin()));
+}
+
 }  // namespace
 
 size_t Json::size() const {
@@ -717,11 +724,6 @@ private:
     std::vector<Key> keys_;  // of the objects open, for duplicates
     bool failed_ = false;
 };
-
-int LineAtOffset(std::string_view before, const std::vector<uint32_t>& decodedBreaks) {
-    const auto decoded = std::lower_bound(decodedBreaks.begin(), decodedBreaks.end(), before.size());
-    return 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n') - (decoded - decodedBreaks.begin()));
-}
 
 int JsonDocument::LineOf(const Json* v) const {
     return LineAtOffset(std::string_view(block_, OffsetOf(v)), decodedBreaks_);

@@ -213,10 +213,6 @@ private:
     std::vector<uint32_t> decodedBreaks_;
 };
 
-// The line (from 1) of the byte after `before` (a parsed text from its start), given the
-// offsets where decoding wrote line breaks the file did not have.
-int LineAtOffset(std::string_view before, const std::vector<uint32_t>& decodedBreaks);
-
 // Parses the text of a prepared document (JSON with // and /* */ comments). A key given twice
 // in one object, or nesting past `maxDepth`, is a failure: then returns false, and `error` and
 // `errorLine` say why and where.

@@ -136,24 +136,24 @@ void EntryReader::Components(const Json& j, ObjectSpec& spec, int scope, bool va
             }
             if (!values) continue;
             // Keys are never given twice, so each is a value of its own.
-            const FieldInfo* field = type->FindField(key);
-            if (!field) {
-                Fault(&member, type->name + " has no field \"" + std::string(key) + "\"");
-                continue;
-            }
+            const FieldInfo* field = FieldOf(*type, key, member);
+            if (!field) continue;
             spec.fields.push_back({field, &member, &source_, scope});
             ++spec.components[component].fieldCount;
         }
     }
 }
 
+const FieldInfo* EntryReader::FieldOf(const TypeInfo& type, std::string_view key, const Json& value) {
+    const FieldInfo* field = type.FindField(key);
+    if (!field) Fault(&value, type.name + " has no field \"" + std::string(key) + "\"");
+    return field;
+}
+
 int EntryReader::Override(ObjectSpec& spec, size_t component, std::string_view key, const Json& value, int scope) {
     ComponentSpec& c = spec.components[component];
-    const FieldInfo* field = c.type->FindField(key);
-    if (!field) {
-        Fault(&value, c.type->name + " has no field \"" + std::string(key) + "\"");
-        return -1;
-    }
+    const FieldInfo* field = FieldOf(*c.type, key, value);
+    if (!field) return -1;
     const FieldValue given{field, &value, &source_, scope};
     const auto first = spec.fields.begin() + c.firstField;
     const auto end = first + c.fieldCount;

@@ -35,6 +35,9 @@ public:
     void Fault(const Json* at, const std::string& reason);
 
 private:
+    // The field of type that key names, or null (a fault at value).
+    const FieldInfo* FieldOf(const TypeInfo& type, std::string_view key, const Json& value);
+
     const JsonSource& source_;
     std::vector<std::string>* faults_;
     size_t maxFaults_;
