@@ -116,6 +116,7 @@ private:
     bool destroyPending_ = false;
     size_t worldIndex_ = 0;      // in the world's list of objects
     int32_t awaitingSlot_ = -1;  // in the world's list of objects waiting for activation
+    uint32_t refreshedIn_ = 0;   // the world's activation pass that last brought it up to date
 };
 
 }  // namespace spn

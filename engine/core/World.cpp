@@ -195,15 +195,20 @@ void World::ResumeActivation() {
     if (activationSuspended_ == 0 || --activationSuspended_ > 0) return;
     auto waiting = std::move(awaitingActivation_);
     awaitingActivation_.clear();
+    if (++activationPass_ == 0) ++activationPass_;
+    const uint32_t pass = activationPass_;
     std::vector<Ref<GameObject>> refs;
     refs.reserve(waiting.size());
     for (GameObject* go : waiting)
         if (go) {
             go->awaitingSlot_ = -1;
+            go->refreshedIn_ = 0;
             refs.emplace_back(go);
         }
+    // Refreshing an object refreshes its children: one that waits too is up to date by its turn,
+    // unless a hook moved it out of the way, or a resume inside a hook took over the count.
     for (auto& r : refs)
-        if (GameObject* go = r.Get()) RefreshActivation(*go);
+        if (GameObject* go = r.Get(); go && go->refreshedIn_ != pass) RefreshActivation(*go);
 }
 
 void World::AwaitActivation(GameObject& object) {
@@ -220,6 +225,7 @@ void World::RefreshActivation(GameObject& object) {
     if (activationSuspended_ > 0) {
         AwaitActivation(object);
     } else {
+        object.refreshedIn_ = activationPass_;
         Ref<GameObject> self(&object);
         // Hooks may add components; walk by index over a stable snapshot of pointers.
         std::vector<Ref<Component>> components;

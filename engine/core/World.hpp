@@ -188,6 +188,8 @@ private:
     // meanwhile leaves a null hole.
     std::vector<GameObject*> awaitingActivation_;
     int activationSuspended_ = 0;
+    // Counts resumes of activation (never 0), so that one resume refreshes each object once.
+    uint32_t activationPass_ = 0;
     int activeSceneId_ = 0;
     int nextSceneId_ = 1;
     float fixedAccumulator_ = 0.0f;

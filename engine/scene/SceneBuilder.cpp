@@ -19,13 +19,15 @@ public:
     GameObject* ResolveObject(const Json& ref) override {
         return made_[static_cast<size_t>(CheckContext::FindReferenced(doc_, scope, ref))];
     }
-    Component* ResolveComponent(const Json& ref, std::type_index, std::string_view wantedName,
+    Component* ResolveComponent(const Json& ref, std::type_index wanted, std::string_view wantedName,
                                 bool (*accepts)(const Component&)) override {
         GameObject* go = made_[static_cast<size_t>(CheckContext::FindReferenced(doc_, scope, ref))];
         const TypeInfo* named = nullptr;
-        if (ref.contains("component")) {
-            named = Registry::Get().Find(ref["component"].str());
-            if (!named) throw LoadError("unknown component type " + ref["component"].dump(), &ref);
+        const Json* component = ref.Member("component");
+        if (!component && wanted == std::type_index(typeid(Transform))) return &go->transform();
+        if (component) {
+            named = Registry::Get().Find(component->str());
+            if (!named) throw LoadError("unknown component type " + component->dump(), &ref);
         }
         for (const auto& c : go->Components()) {
             if (named && !(c->Type() && c->Type()->IsA(*named))) continue;
@@ -53,11 +55,14 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
                                        std::vector<std::string>& errors) {
     std::vector<GameObject*> made;
     made.reserve(doc.objects.size());
-    // Every object's components, in order.
-    std::vector<Component*> components;
+    // Every object's components, in order, each with how many of entryValues are its (a copy's
+    // stay in its spec).
+    std::vector<std::pair<Component*, uint32_t>> components;
+    // The values of the entries' components, read with their objects: an entry is read once.
+    std::vector<std::pair<const FieldInfo*, const Json*>> entryValues;
     ObjectSpec scratch;
     for (size_t i = 0; i < doc.objects.size(); ++i) {
-        const ObjectSpec& spec = doc.Spec(i, scratch, {.values = false});
+        const ObjectSpec& spec = doc.Spec(i, scratch);
         Transform* under = spec.parent < 0 ? parent : &made[static_cast<size_t>(spec.parent)]->transform();
         GameObject& go = world.CreateObject(spec.name, under);
         made.push_back(&go);
@@ -67,27 +72,41 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
         go.transform().SetLocalPosition(spec.position);
         go.transform().SetLocalRotation(spec.rotation);
         go.transform().SetLocalScale(spec.scale);
+        const bool entry = doc.objects[i].entry != nullptr;
         for (const ComponentSpec& c : spec.components) {
             Component& added = go.AddComponent(c.type->create);
             added.SetEnabled(c.enabled);
-            components.push_back(&added);
+            components.emplace_back(&added, entry ? c.fieldCount : 0);
+            if (entry)
+                for (const FieldValue& f : spec.FieldsOf(c)) entryValues.emplace_back(f.field, f.value);
         }
     }
 
     BuildContext ctx(doc, made, world.Get<AssetCache>());
+    const JsonSource& own = *doc.sources.front();
+    const auto read = [&](Component& target, const FieldInfo& field, const Json& value, const JsonSource& source,
+                          int scope) {
+        ctx.scope = scope;
+        try {
+            field.read(static_cast<Object*>(&target), value, ctx);
+        } catch (const LoadError& e) {
+            errors.push_back(source.Message(source.LineOf(e.where) > 0 ? e.where : &value,
+                                            target.Type()->name + "." + field.name + ": " + e.what()));
+        }
+    };
     auto component = components.begin();
+    auto value = entryValues.begin();
     for (size_t i = 0; i < doc.objects.size(); ++i) {
-        const ObjectSpec& spec = doc.Spec(i, scratch, {.properties = false});
+        const DocumentObject& object = doc.objects[i];
+        if (object.entry) {
+            for (; component != components.end() && &component->first->gameObject() == made[i]; ++component)
+                for (uint32_t v = 0; v < component->second; ++v, ++value)
+                    read(*component->first, *value->first, *value->second, own, 0);
+            continue;
+        }
+        const ObjectSpec& spec = doc.copies[static_cast<size_t>(object.copy)];
         for (const ComponentSpec& c : spec.components) {
-            for (const FieldValue& f : spec.FieldsOf(c)) {
-                ctx.scope = f.scope;
-                try {
-                    f.field->read(static_cast<Object*>(*component), *f.value, ctx);
-                } catch (const LoadError& e) {
-                    errors.push_back(f.source->Message(f.source->LineOf(e.where) > 0 ? e.where : f.value,
-                                                       c.type->name + "." + f.field->name + ": " + e.what()));
-                }
-            }
+            for (const FieldValue& f : spec.FieldsOf(c)) read(*component->first, *f.field, *f.value, *f.source, f.scope);
             ++component;
         }
     }
