@@ -219,5 +219,41 @@ TEST(Lifecycle, ObjectsDestroyedWhileTheirActivationWaitsNeverWake) {
     EXPECT_EQ(world.CheckInvariants(), std::vector<std::string>{});
 }
 
+// Moves another object under a new parent as it wakes.
+class Mover : public Probe {
+public:
+    Mover(Journal& journal, std::string label, Transform& moved, Transform* to)
+        : Probe(journal, std::move(label)), moved_(moved), to_(to) {}
+    void Awake() override {
+        Probe::Awake();
+        moved_.SetParent(to_);
+    }
+
+private:
+    Transform& moved_;
+    Transform* to_;
+};
+
+// A parent's wake wakes its waiting children; a hook that moves one elsewhere does not cost it
+// its wake, and none wakes twice.
+TEST(Lifecycle, WaitingChildrenWakeOnceWhereverTheHooksMoveThem) {
+    Journal j;
+    World world;
+    world.SuspendActivation();
+    GameObject& a = world.CreateObject("a");
+    GameObject& kid = world.CreateObject("kid", &a.transform());
+    GameObject& other = world.CreateObject("other", &a.transform());
+    GameObject& b = world.CreateObject("b");
+    a.AddComponent<Mover>(j, "a", kid.transform(), &b.transform());
+    kid.AddComponent<Probe>(j, "kid");
+    other.AddComponent<Probe>(j, "other");
+    b.AddComponent<Probe>(j, "b");
+    world.ResumeActivation();
+    EXPECT_EQ(j.calls, (Calls{"a.Awake", "kid.Awake", "kid.OnEnable", "a.OnEnable", "other.Awake", "other.OnEnable",
+                              "b.Awake", "b.OnEnable"}));
+    EXPECT_EQ(&kid.transform().parent()->gameObject(), &b);
+    EXPECT_EQ(world.CheckInvariants(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace spn
