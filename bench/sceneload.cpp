@@ -2,7 +2,7 @@
 // under it; every object with a transform and a component, the parts' naming their bay): the
 // whole load per object, file to woken objects, against a bare parse of the same text by
 // nlohmann::json (the parser the loader used before its own document); the loader's parse
-// (keys given twice and deep nesting refused, line breaks noted for messages) against that
+// (keys given twice and deep nesting refused, lines counted only for a message) against that
 // bare parse; unloading the scene per object; and memory at the load's peak against the file's
 // size.
 #include <benchmark/benchmark.h>

@@ -133,7 +133,8 @@ void DocumentReader::ReadObject(const Json& j, const JsonSource& src, int parent
     }
     // Read once for its faults; its values are checked against the finished tree of ids.
     Entries(src).Object(j, "", scratch_);
-    entryValues_ += scratch_.fields.size();
+    for (const ComponentSpec& c : scratch_.components)
+        for (const FieldValue& f : scratch_.FieldsOf(c)) entryValues_.push_back({index, c.type, f.field, f.value});
     if (scratch_.dontDestroyOnLoad) doc_->keptOnLoad.push_back(index);
     if (children) ReadChildren(*children, src, index, idPrefix);
 }
@@ -267,16 +268,17 @@ void DocumentReader::ReadOverrides(const Json& j, const JsonSource& src, int inn
 }
 
 void DocumentReader::Check(const std::function<void(float)>& progress) {
-    const size_t total = entryValues_ + unchecked_.size();
+    const size_t total = entryValues_.size() + unchecked_.size();
     size_t checked = 0;
-    const auto check = [&](const ComponentSpec& c, const FieldValue& f) {
-        CheckContext ctx(*doc_, f.scope, assets_);
+    const auto check = [&](const TypeInfo& type, const FieldInfo& field, const Json& value, const JsonSource& source,
+                           int scope) {
+        CheckContext ctx(*doc_, scope, assets_);
         try {
-            f.field->check(*f.value, ctx);
+            field.check(value, ctx);
         } catch (const LoadError& e) {
             auto report = [&](const LoadError& fault) {
-                const Json* at = fault.where && f.source->LineOf(fault.where) > 0 ? fault.where : f.value;
-                Error(*f.source, at, c.type->name + "." + f.field->name + ": " + fault.what());
+                const Json* at = fault.where && source.LineOf(fault.where) > 0 ? fault.where : &value;
+                Error(source, at, type.name + "." + field.name + ": " + fault.what());
             };
             report(e);
             for (const LoadError& further : e.more) report(further);
@@ -287,21 +289,22 @@ void DocumentReader::Check(const std::function<void(float)>& progress) {
     // that the instance gave it (the prefab's own were checked with the prefab).
     std::stable_sort(unchecked_.begin(), unchecked_.end(),
                      [](const Pending& a, const Pending& b) { return a.object < b.object; });
-    auto next = unchecked_.begin();
-    for (size_t i = 0; i < doc_->objects.size(); ++i) {
-        if (doc_->objects[i].entry) {
-            const ObjectSpec& spec = doc_->Spec(i, scratch_, {.properties = false});
-            for (const ComponentSpec& c : spec.components)
-                for (const FieldValue& f : spec.FieldsOf(c)) check(c, f);
-        }
-        for (; next != unchecked_.end() && next->object == static_cast<int>(i); ++next) {
-            const ObjectSpec& spec = CopyAt(next->object);
-            const ComponentSpec& c = spec.components[static_cast<size_t>(next->component)];
-            check(c, spec.fields[c.firstField + static_cast<uint32_t>(next->field)]);
-        }
+    const auto checkCopied = [&](const Pending& p) {
+        const ObjectSpec& spec = CopyAt(p.object);
+        const ComponentSpec& c = spec.components[static_cast<size_t>(p.component)];
+        const FieldValue& f = spec.fields[c.firstField + static_cast<uint32_t>(p.field)];
+        check(*c.type, *f.field, *f.value, *f.source, f.scope);
+    };
+    const JsonSource& own = *doc_->sources.front();
+    auto copied = unchecked_.begin();
+    for (const EntryValue& v : entryValues_) {
+        for (; copied != unchecked_.end() && copied->object < v.object; ++copied) checkCopied(*copied);
+        check(*v.type, *v.field, *v.value, own, 0);
     }
+    for (; copied != unchecked_.end(); ++copied) checkCopied(*copied);
     unchecked_.clear();
-    entryValues_ = 0;
+    entryValues_.clear();
+    entryValues_.shrink_to_fit();
 }
 
 }  // namespace spn

@@ -30,10 +30,17 @@ public:
     std::shared_ptr<SceneDocument> Take() { return std::move(doc_); }
 
 private:
-    // An override or an added component's value, which Check looks at; entries' own values
-    // are read again from the file there. `field` counts among its component's values.
+    // An override or an added component's value, which Check looks at. `field` counts among
+    // its component's values.
     struct Pending {
         int object, component, field;
+    };
+    // A value of an entry's component, noted as the entry is read, for Check.
+    struct EntryValue {
+        int object;
+        const TypeInfo* type;
+        const FieldInfo* field;
+        const Json* value;
     };
 
     // Every entry, prefab instance or not, is of the document's own file, and its ids and
@@ -59,7 +66,7 @@ private:
     size_t errorsAtStart_;
     std::shared_ptr<SceneDocument> doc_ = std::make_shared<SceneDocument>();
     std::vector<Pending> unchecked_;
-    size_t entryValues_ = 0;  // the values of the entries read, which Check goes through too
+    std::vector<EntryValue> entryValues_;  // in the order of the objects
     // Entries still to read, the next on top. A stack rather than recursion, so however
     // deep a file nests its objects the reader never runs out of stack.
     struct Queued {
