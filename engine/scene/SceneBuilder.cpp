@@ -57,7 +57,12 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
     made.reserve(doc.objects.size());
     // Every object's components, in order, each with how many of entryValues are its (a copy's
     // stay in its spec).
-    std::vector<std::pair<Component*, uint32_t>> components;
+    struct Added {
+        Component* component;
+        const TypeInfo* type;
+        uint32_t values;
+    };
+    std::vector<Added> components;
     // The values of the entries' components, read with their objects: an entry is read once.
     std::vector<std::pair<const FieldInfo*, const Json*>> entryValues;
     ObjectSpec scratch;
@@ -76,7 +81,7 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
         for (const ComponentSpec& c : spec.components) {
             Component& added = go.AddComponent(c.type->create);
             added.SetEnabled(c.enabled);
-            components.emplace_back(&added, entry ? c.fieldCount : 0);
+            components.push_back({&added, c.type, entry ? c.fieldCount : 0});
             if (entry)
                 for (const FieldValue& f : spec.FieldsOf(c)) entryValues.emplace_back(f.field, f.value);
         }
@@ -84,14 +89,14 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
 
     BuildContext ctx(doc, made, world.Get<AssetCache>());
     const JsonSource& own = *doc.sources.front();
-    const auto read = [&](Component& target, const FieldInfo& field, const Json& value, const JsonSource& source,
+    const auto read = [&](const Added& target, const FieldInfo& field, const Json& value, const JsonSource& source,
                           int scope) {
         ctx.scope = scope;
         try {
-            field.read(static_cast<Object*>(&target), value, ctx);
+            field.read(static_cast<Object*>(target.component), value, ctx);
         } catch (const LoadError& e) {
             errors.push_back(source.Message(source.LineOf(e.where) > 0 ? e.where : &value,
-                                            target.Type()->name + "." + field.name + ": " + e.what()));
+                                            target.type->name + "." + field.name + ": " + e.what()));
         }
     };
     auto component = components.begin();
@@ -99,14 +104,14 @@ std::vector<GameObject*> BuildDocument(World& world, const SceneDocument& doc, T
     for (size_t i = 0; i < doc.objects.size(); ++i) {
         const DocumentObject& object = doc.objects[i];
         if (object.entry) {
-            for (; component != components.end() && &component->first->gameObject() == made[i]; ++component)
-                for (uint32_t v = 0; v < component->second; ++v, ++value)
-                    read(*component->first, *value->first, *value->second, own, 0);
+            for (; component != components.end() && &component->component->gameObject() == made[i]; ++component)
+                for (uint32_t v = 0; v < component->values; ++v, ++value)
+                    read(*component, *value->first, *value->second, own, 0);
             continue;
         }
         const ObjectSpec& spec = doc.copies[static_cast<size_t>(object.copy)];
         for (const ComponentSpec& c : spec.components) {
-            for (const FieldValue& f : spec.FieldsOf(c)) read(*component->first, *f.field, *f.value, *f.source, f.scope);
+            for (const FieldValue& f : spec.FieldsOf(c)) read(*component, *f.field, *f.value, *f.source, f.scope);
             ++component;
         }
     }
