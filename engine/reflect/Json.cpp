@@ -101,9 +101,7 @@ size_t Json::size() const {
 Json::const_iterator Json::find(std::string_view key) const {
     if (!is_object()) return end();
     for (auto it = begin(), last = end(); it != last; ++it)
-        if (const std::string_view k = it.key();
-            k.size() == key.size() && (key.empty() || (k[0] == key[0] && k == key)))
-            return it;
+        if (SameKey(it.key(), key)) return it;
     return end();
 }
 
@@ -665,12 +663,8 @@ private:
                 const std::string_view name(chars, length);
                 const char* first = nullptr;
                 if (count < kLinearKeys) {
-                    // Keys of one object mostly differ in length or first letter: those are
-                    // compared before the characters.
                     for (size_t k = keysFrom; k < keys_.size(); ++k)
-                        if (const std::string_view other = keys_[k].name;
-                            other.size() == name.size() && (name.empty() || (other[0] == name[0] && other == name)))
-                            first = keys_[k].at;
+                        if (SameKey(keys_[k].name, name)) first = keys_[k].at;
                     keys_.push_back({name, keyAt});
                     if (count + 1 == kLinearKeys)
                         for (size_t k = keysFrom; k < keys_.size(); ++k) indexed.emplace(keys_[k].name, keys_[k].at);

@@ -10,6 +10,12 @@
 
 namespace spn {
 
+// Whether two keys (or a key and a field name) are the same. The keys of one object mostly
+// differ in length or first letter, so those are compared before the characters.
+inline bool SameKey(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
 // One value of a parsed JSON file, read only. A file's values sit in one block after its text,
 // in file order, each container followed by what it holds, so a document costs 16 bytes a
 // value and is freed at once; strings and keys are the file's own characters (escapes decoded

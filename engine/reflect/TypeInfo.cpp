@@ -31,9 +31,7 @@ std::vector<const TypeInfo*> TypeInfo::Bases() const {
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
     for (const FieldInfo& f : fields)
-        if (f.name.size() == fieldName.size() &&
-            (fieldName.empty() || (f.name[0] == fieldName[0] && f.name == fieldName)))
-            return &f;
+        if (SameKey(f.name, fieldName)) return &f;
     for (const std::type_index& b : bases)
         if (const TypeInfo* base = Registry::Get().Find(b); base && base != this)
             if (const FieldInfo* f = base->FindField(fieldName)) return f;

@@ -49,7 +49,7 @@ void EntryReader::Object(const Json& entry, std::string_view idPrefix, ObjectSpe
         }
     }
     if (spec.name.empty()) spec.name = "GameObject";
-    if (components && parts.components) Components(*components, spec, 0, parts.values);
+    if (components) Components(*components, spec, 0, parts.values);
 }
 
 void EntryReader::Properties(const Json& j, ObjectSpec& spec) {

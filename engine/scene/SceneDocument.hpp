@@ -58,10 +58,10 @@ struct ObjectSpec {
     }
 };
 
-// What of an object's spec is wanted: its properties, its components, their values. (A
-// copy's spec is whole whatever is asked.)
+// What of an object's spec is wanted besides its components: its properties, its components'
+// values. (A copy's spec is whole whatever is asked.)
 struct SpecParts {
-    bool properties = true, components = true, values = true;
+    bool properties = true, values = true;
 };
 
 // An object of a document. Most are entries of the document's own file: read and checked
